@@ -1,0 +1,3 @@
+namespace furrow {
+const char* versionText() { return "furrow 0.1"; }
+}  // namespace furrow

@@ -1,0 +1,34 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+
+namespace furrow {
+
+Component::Component() = default;
+
+Component::~Component() = default;
+
+World& Component::world() const { return object().world(); }
+const Time& Component::time() const { return object().world().time(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || destroyed_ || !created_ || !object_->activeInHierarchy()) return;
+    if (enabled) world().makeLive(*this);
+    else world().makeNotLive(*this, false);
+}
+
+RoutineId Component::startRoutine(Routine routine) { return world().startRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineId id) { world().stopRoutine(*this, id); }
+void Component::stopAllRoutines() { world().stopAllRoutines(*this); }
+
+void Component::callLater(std::string_view operation, float delay, float repeat) {
+    world().scheduleCall(*this, operation, delay, repeat);
+}
+void Component::cancelCall(std::string_view operation) { world().cancelCalls(*this, operation, false); }
+void Component::cancelAllCalls() { world().cancelCalls(*this, {}, true); }
+bool Component::isCallPending(std::string_view operation) const { return world().isCallPending(*this, operation, false); }
+bool Component::isAnyCallPending() const { return world().isCallPending(*this, {}, true); }
+
+}  // namespace furrow

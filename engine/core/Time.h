@@ -1,0 +1,39 @@
+#pragma once
+// The clocks of a world. Game time is real time times the time scale (0 pauses it); physics runs
+// in fixed steps of game time.
+#include <cstdint>
+
+namespace furrow {
+
+class Time {
+public:
+    static constexpr float physicsStep = 0.02f;
+    // At most this many physics steps per frame, so a stall never spirals into more stalls.
+    static constexpr int maxPhysicsStepsPerFrame = 8;
+
+    // Game seconds of this frame; inside a physics step, the physics step.
+    float delta() const { return inPhysicsStep_ ? physicsStep : delta_; }
+    float realDelta() const { return realDelta_; }
+    // A running average of recent game frame times.
+    float smoothDelta() const { return smoothDelta_; }
+    float scale() const { return scale_; }
+    void setScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
+    // Game seconds since the world started.
+    double gameTime() const { return gameTime_; }
+    // Real seconds since the world started, unaffected by the time scale.
+    double realTime() const { return realTime_; }
+    std::int64_t frameCount() const { return frameCount_; }
+    bool inPhysicsStep() const { return inPhysicsStep_; }
+
+    // Advances the clocks by one frame of `realSeconds`; returns the physics steps to run.
+    int advance(float realSeconds);
+    void setInPhysicsStep(bool inside) { inPhysicsStep_ = inside; }
+
+private:
+    float delta_ = 0, realDelta_ = 0, smoothDelta_ = 1.f / 60.f, scale_ = 1;
+    double gameTime_ = 0, realTime_ = 0, physicsBacklog_ = 0;
+    std::int64_t frameCount_ = 0;
+    bool inPhysicsStep_ = false;
+};
+
+}  // namespace furrow

@@ -1,0 +1,570 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Component.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace furrow {
+
+struct World::RoutineEntry {
+    RoutineId id;
+    Component* owner;
+    Routine root;
+    std::unique_ptr<RoutineState> state;
+    std::int64_t lastResumedFrame;
+    bool stopped = false;
+};
+
+struct World::DelayedCall {
+    Component* owner;
+    std::string operation;
+    double due;
+    float repeat;
+    std::uint64_t sequence;
+};
+
+World::World(TypeRegistry& registry)
+    : registry_(registry),
+      activeScene_(std::make_unique<Scene>(*this, "untitled", -1)),
+      persistentScene_(std::make_unique<Scene>(*this, "persistent", -1)) {
+    activeScene_->running_ = true;
+    persistentScene_->running_ = true;
+    registry_.setComponentFinder([](HandleId id, std::type_index type) -> Handled* {
+        SceneObject* object = Ref<SceneObject>::fromId(id).get();
+        if (!object) return nullptr;
+        const ClassInfo* wanted = object->world().registry().find(type);
+        if (!wanted) return nullptr;
+        for (const auto& c : object->components())
+            if (object->world().registry().isInstance(*c, *wanted)) return c.get();
+        return nullptr;
+    });
+}
+
+World::~World() { clear(); }
+
+void World::clear() {
+    pendingScene_.reset();
+    for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+        for (auto& root : scene->roots_) runDestroyHooks(*root);
+        for (auto& e : routines_) e->stopped = true;
+        sweepRoutines();
+        scene->roots_.clear();
+    }
+    delayedCalls_.clear();
+    pendingDestroys_.clear();
+    firstFrameQueue_.clear();
+    live_.clear();
+}
+
+// ---------------------------------------------------------------- scenes
+
+std::vector<Scene*> World::scenes() const { return {activeScene_.get(), persistentScene_.get()}; }
+
+std::unique_ptr<Scene> World::makeScene(std::string name, int buildIndex) {
+    return std::make_unique<Scene>(*this, std::move(name), buildIndex);
+}
+
+void World::switchScene(std::unique_ptr<Scene> scene) {
+    assert(scene && !scene->running_);
+    pendingScene_ = std::move(scene);
+    if (!inFrame_) applySceneSwitch();
+}
+
+void World::applySceneSwitch() {
+    if (!pendingScene_) return;
+    std::unique_ptr<Scene> old = std::move(activeScene_);
+    activeScene_ = std::move(pendingScene_);
+    for (auto& root : old->roots_) runDestroyHooks(*root);
+    sweepRoutines();
+    // Drop what referred to the old scene's objects.
+    std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
+    old.reset();
+    startScene(*activeScene_);
+}
+
+void World::startScene(Scene& scene) {
+    scene.running_ = true;
+    // Objects in file order, depth first; each component is created and enabled before the next.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
+        SceneObject& root = *scene.roots_[i];
+        if (root.activeSelf_) activateSubtree(root);
+    }
+}
+
+void World::keepAcrossLoads(SceneObject& root) {
+    if (root.parent_) {
+        log::warn("only root objects can be kept across scene loads; \"{}\" has a parent", root.path());
+        return;
+    }
+    if (root.scene_ == persistentScene_.get()) return;
+    Scene* from = root.scene_;
+    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](auto& p) { return p.get() == &root; });
+    assert(it != from->roots_.end());
+    std::unique_ptr<SceneObject> moved = std::move(*it);
+    from->roots_.erase(it);
+    std::vector<SceneObject*> stack{moved.get()};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = persistentScene_.get();
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    persistentScene_->roots_.push_back(std::move(moved));
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& World::createObject(std::string name, SceneObject* parent) {
+    Scene& scene = parent ? *parent->scene_ : *activeScene_;
+    return scene.createObject(std::move(name), parent);
+}
+
+void World::activateSubtree(SceneObject& object) {
+    if (object.destroyPending_) return;
+    object.activeInHierarchy_ = true;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;  // a component's moment deactivated its own object
+        bringToLife(*object.components_[i]);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) {
+        SceneObject& child = *object.children_[i];
+        if (!object.activeInHierarchy_) return;
+        if (child.activeSelf_ && !child.activeInHierarchy_) activateSubtree(child);
+    }
+}
+
+void World::deactivateSubtree(SceneObject& object) {
+    if (!object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.live_) makeNotLive(c, true);
+        else stopAllRoutines(c);
+    }
+    for (std::size_t i = 0; i < object.children_.size(); ++i) deactivateSubtree(*object.children_[i]);
+}
+
+void World::bringToLife(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.onCreated();
+    }
+    if (c.enabled_ && !c.live_ && !c.destroyed_ && c.object_->activeInHierarchy_) makeLive(c);
+}
+
+void World::makeLive(Component& c) {
+    assert(!c.live_);
+    c.live_ = true;
+    c.liveIndex_ = static_cast<std::uint32_t>(live_.size());
+    live_.push_back(&c);
+    if (!c.firstFrameDone_) firstFrameQueue_.push_back(Ref<Component>(&c));
+    c.onEnabled();
+}
+
+void World::makeNotLive(Component& c, bool objectWentInactive) {
+    assert(c.live_);
+    c.live_ = false;
+    if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+    c.onDisabled();
+    if (objectWentInactive) stopAllRoutines(c);
+}
+
+std::size_t World::liveComponentCount() const {
+    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
+}
+
+void World::destroy(SceneObject& object, float delay) {
+    pendingDestroys_.push_back({Ref<SceneObject>(&object), {}, time_.gameTime() + std::max(0.f, delay)});
+    if (!inFrame_ && delay <= 0) flushDestructions(false);
+}
+
+void World::destroy(Component& component, float delay) {
+    pendingDestroys_.push_back({{}, Ref<Component>(&component), time_.gameTime() + std::max(0.f, delay)});
+    if (!inFrame_ && delay <= 0) flushDestructions(false);
+}
+
+void World::runDestroyHooks(Component& c) {
+    if (c.destroyed_) return;
+    if (c.live_) makeNotLive(c, true);
+    stopAllRoutines(c);
+    std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &c; });
+    c.destroyed_ = true;
+    if (c.created_) c.onDestroyed();
+}
+
+void World::runDestroyHooks(SceneObject& object) {
+    object.destroyPending_ = true;
+    for (std::size_t i = 0; i < object.children_.size(); ++i) runDestroyHooks(*object.children_[i]);
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) runDestroyHooks(*object.components_[i]);
+}
+
+void World::destroyNow(SceneObject& object) {
+    runDestroyHooks(object);
+    sweepRoutines();
+    auto& siblings = object.parent_ ? object.parent_->children_ : object.scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+    assert(it != siblings.end());
+    siblings.erase(it);
+}
+
+void World::destroyNow(Component& component) {
+    runDestroyHooks(component);
+    sweepRoutines();
+    auto& list = component.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+    assert(it != list.end());
+    list.erase(it);
+}
+
+void World::flushDestructions(bool all) {
+    // Destroying may queue more destructions (a component's destroyed moment); loop until stable.
+    for (int round = 0; round < 16 && !pendingDestroys_.empty(); ++round) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (auto& p : pendingDestroys_) (all || p.due <= time_.gameTime() + 1e-9 ? due : later).push_back(p);
+        pendingDestroys_ = std::move(later);
+        if (due.empty()) return;
+        for (auto& p : due) {
+            if (SceneObject* o = p.object.get()) destroyNow(*o);
+            else if (Component* c = p.component.get()) destroyNow(*c);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- copies
+
+namespace {
+
+struct CopyMap {
+    std::unordered_map<HandleId, SceneObject*> objects;
+    std::unordered_map<HandleId, Component*> components;
+
+    Value remap(const Value& v) const {
+        if (auto o = v.as<Ref<SceneObject>>()) {
+            auto it = objects.find(o->id());
+            return it == objects.end() ? v : Value(Ref<SceneObject>(it->second));
+        }
+        if (auto c = v.as<Ref<Component>>()) {
+            auto it = components.find(c->id());
+            return it == components.end() ? v : Value(Ref<Component>(it->second));
+        }
+        if (const ValueList* list = v.list()) {
+            ValueList out;
+            out.reserve(list->size());
+            for (const Value& e : *list) out.push_back(remap(e));
+            return Value(std::move(out));
+        }
+        if (const RecordValue* record = v.record()) {
+            RecordValue out{record->type, {}};
+            for (const auto& [name, field] : record->fields) out.fields.emplace_back(name, remap(field));
+            return Value(std::move(out));
+        }
+        return v;
+    }
+};
+
+}  // namespace
+
+SceneObject& World::instantiate(const SceneObject& original, SceneObject* parent) {
+    CopyMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+
+    // First the structure, detached so no moment runs while fields are still being copied.
+    auto copyTree = [&](auto& self, const SceneObject& from) -> std::unique_ptr<SceneObject> {
+        auto to = std::make_unique<SceneObject>(*this, from.name_);
+        to->tag_ = from.tag_;
+        to->activeSelf_ = from.activeSelf_;
+        to->transform_.setLocalPosition(from.transform_.localPosition());
+        to->transform_.setLocalRotation(from.transform_.localRotation());
+        to->transform_.setLocalScale(from.transform_.localScale());
+        map.objects[from.handleId()] = to.get();
+        for (const auto& c : from.components_) {
+            if (c->destroyed_) continue;
+            const ClassInfo* info = registry_.classOf(*c);
+            assert(info && info->factory && "copying a component type that is not registered");
+            std::unique_ptr<Component> made = info->factory();
+            made->object_ = to.get();
+            made->enabled_ = c->enabled_;
+            map.components[c->handleId()] = made.get();
+            pairs.emplace_back(c.get(), made.get());
+            to->components_.push_back(std::move(made));
+        }
+        for (const auto& child : from.children_) {
+            auto copy = self(self, *child);
+            copy->parent_ = to.get();
+            to->children_.push_back(std::move(copy));
+        }
+        return to;
+    };
+    std::unique_ptr<SceneObject> root = copyTree(copyTree, original);
+
+    for (auto& [from, to] : pairs) {
+        const ClassInfo* info = registry_.classOf(*from);
+        for (const FieldInfo* field : registry_.allFields(*info)) {
+            if (field->isProperty()) continue;
+            std::string error = field->write(to, map.remap(field->read(from, registry_)), registry_);
+            assert(error.empty() && "a field's own value did not copy back");
+            (void)error;
+        }
+    }
+
+    SceneObject& ref = *root;
+    attachDetached(std::move(root), parent, parent ? *parent->scene_ : *activeScene_);
+    return ref;
+}
+
+void World::attachDetached(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene) {
+    SceneObject& ref = *object;
+    std::vector<SceneObject*> stack{&ref};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->scene_ = &scene;
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    ref.parent_ = parent;
+    (parent ? parent->children_ : scene.roots_).push_back(std::move(object));
+    ref.transform_.markDirty();
+    if (scene.running_ && ref.activeSelf_ && (!parent || parent->activeInHierarchy_)) activateSubtree(ref);
+}
+
+// ---------------------------------------------------------------- queries
+
+void World::visitObjects(const std::function<bool(SceneObject&)>& visit) const {
+    auto walk = [&](auto& self, SceneObject& o) -> bool {
+        if (o.destroyPending_) return false;
+        if (visit(o)) return true;
+        for (std::size_t i = 0; i < o.children_.size(); ++i)
+            if (self(self, *o.children_[i])) return true;
+        return false;
+    };
+    for (Scene* scene : scenes())
+        for (std::size_t i = 0; i < scene->roots_.size(); ++i)
+            if (walk(walk, *scene->roots_[i])) return;
+}
+
+SceneObject* World::findByName(std::string_view name) const {
+    SceneObject* found = nullptr;
+    visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy_ && o.name_ == name) found = &o;
+        return found != nullptr;
+    });
+    return found;
+}
+
+SceneObject* World::findWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> World::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy_ && o.tag_ == tag) out.push_back(&o);
+        return false;
+    });
+    return out;
+}
+
+SceneObject* World::findByPath(std::string_view path) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    for (Scene* scene : scenes())
+        if (SceneObject* o = scene->find(path)) return o;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::addSystem(WorldSystem& system) { systems_.push_back(&system); }
+
+void World::removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
+
+void World::runFrame(float realSeconds) {
+    assert(!inFrame_ && "runFrame called from inside a frame");
+    inFrame_ = true;
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameStarted(*this);
+
+    const int steps = time_.advance(realSeconds);
+    for (int step = 0; step < steps; ++step) {
+        time_.setInPhysicsStep(true);
+        const std::size_t count = live_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = live_[i];
+            if (c && c->firstFrameDone_) c->onPhysicsStep();
+        }
+        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStepped(*this);
+        time_.setInPhysicsStep(false);
+    }
+
+    std::vector<Ref<Component>> starting;
+    starting.swap(firstFrameQueue_);
+    for (const Ref<Component>& ref : starting) {
+        Component* c = ref.get();
+        if (c && c->live_ && !c->firstFrameDone_) {
+            c->firstFrameDone_ = true;
+            c->onFirstFrame();
+        }
+    }
+
+    {
+        const std::size_t count = live_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = live_[i];
+            if (c && c->firstFrameDone_) c->onFrame();
+        }
+    }
+
+    resumeRoutines();
+    runDueCalls();
+
+    {
+        const std::size_t count = live_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Component* c = live_[i];
+            if (c && c->firstFrameDone_) c->onLateFrame();
+        }
+    }
+
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameEnded(*this);
+
+    flushDestructions(false);
+    sweepRoutines();
+    // Compact the live list now that no pass walks it.
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<std::uint32_t>(i);
+    inFrame_ = false;
+    applySceneSwitch();
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId World::startRoutine(Component& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyed_) {
+        log::warn("a routine cannot start on the inactive object \"{}\"; nothing runs",
+                  owner.object_ ? owner.object_->path() : std::string("(detached)"));
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = RoutineId{nextRoutineId_++};
+    entry->owner = &owner;
+    entry->state = std::make_unique<RoutineState>();
+    entry->state->clock = &time_;
+    entry->state->current = routine.handle();
+    routine.handle().promise().state = entry->state.get();
+    entry->root = std::move(routine);
+    entry->lastResumedFrame = time_.frameCount();
+    RoutineEntry& e = *entry;
+    routines_.push_back(std::move(entry));
+    // A routine runs at once up to its first wait.
+    ++resumeDepth_;
+    e.state->current.resume();
+    --resumeDepth_;
+    if (e.state->error) {
+        try { std::rethrow_exception(e.state->error); }
+        catch (const std::exception& ex) { log::error("a routine of \"{}\" failed: {}", owner.object_->path(), ex.what()); }
+        catch (...) { log::error("a routine of \"{}\" failed", owner.object_->path()); }
+        e.state->done = true;
+    }
+    return e.id;
+}
+
+void World::stopRoutine(Component& owner, RoutineId id) {
+    for (auto& e : routines_)
+        if (e->owner == &owner && e->id.value == id.value) e->stopped = true;
+}
+
+void World::stopAllRoutines(Component& owner) {
+    for (auto& e : routines_)
+        if (e->owner == &owner) e->stopped = true;
+}
+
+void World::resumeRoutines() {
+    const std::size_t count = routines_.size();
+    const std::int64_t frame = time_.frameCount();
+    ++resumeDepth_;
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.stopped || e.state->done || e.lastResumedFrame == frame) continue;
+        RoutineState& s = *e.state;
+        bool ready = false;
+        switch (s.wait) {
+            case RoutineState::Wait::NextFrame: ready = true; break;
+            case RoutineState::Wait::GameTime: ready = time_.gameTime() + 1e-9 >= s.until; break;
+            case RoutineState::Wait::RealTime: ready = time_.realTime() + 1e-9 >= s.until; break;
+            case RoutineState::Wait::Condition: ready = !s.condition || s.condition(); break;
+        }
+        if (!ready || e.stopped) continue;
+        e.lastResumedFrame = frame;
+        s.current.resume();
+        if (s.error) {
+            const std::string where = e.owner->object_ ? e.owner->object_->path() : std::string("?");
+            try { std::rethrow_exception(s.error); }
+            catch (const std::exception& ex) { log::error("a routine of \"{}\" failed: {}", where, ex.what()); }
+            catch (...) { log::error("a routine of \"{}\" failed", where); }
+            s.done = true;
+        }
+    }
+    --resumeDepth_;
+}
+
+void World::sweepRoutines() {
+    if (resumeDepth_ > 0) return;  // never destroy a frame that may be running
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped || e->state->done; });
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::scheduleCall(Component& owner, std::string_view operation, float delay, float repeat) {
+    const ClassInfo* info = registry_.classOf(owner);
+    if (!info || registry_.findOperations(*info, operation).empty()) {
+        log::error("cannot call \"{}\" later on \"{}\": {} has no such operation", operation,
+                   owner.object_ ? owner.object_->path() : std::string("?"),
+                   info ? info->name : std::string("an unregistered component"));
+        return;
+    }
+    delayedCalls_.push_back({&owner, std::string(operation), time_.gameTime() + std::max(0.f, delay),
+                             std::max(0.f, repeat), nextCallSequence_++});
+}
+
+void World::cancelCalls(Component& owner, std::string_view operation, bool all) {
+    std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &owner && (all || d.operation == operation); });
+}
+
+bool World::isCallPending(const Component& owner, std::string_view operation, bool any) const {
+    return std::any_of(delayedCalls_.begin(), delayedCalls_.end(), [&](const DelayedCall& d) {
+        return d.owner == &owner && (any || d.operation == operation);
+    });
+}
+
+void World::runDueCalls() {
+    // Due calls in the order they fall due; a call scheduled while these run waits for a later frame.
+    const double now = time_.gameTime() + 1e-9;
+    std::vector<DelayedCall> due;
+    for (const DelayedCall& d : delayedCalls_)
+        if (d.due <= now) due.push_back(d);
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.due != b.due ? a.due < b.due : a.sequence < b.sequence; });
+    for (const DelayedCall& d : due) {
+        auto it = std::find_if(delayedCalls_.begin(), delayedCalls_.end(),
+                               [&](const DelayedCall& x) { return x.sequence == d.sequence; });
+        if (it == delayedCalls_.end()) continue;  // cancelled by an earlier call
+        if (it->repeat > 0) it->due += it->repeat;
+        else delayedCalls_.erase(it);
+        Component& owner = *d.owner;
+        std::string error;
+        registry_.call(*registry_.classOf(owner), &owner, d.operation, {}, error);
+        if (!error.empty()) log::error("delayed call on \"{}\": {}", owner.object_->path(), error);
+    }
+}
+
+}  // namespace furrow

@@ -1,0 +1,177 @@
+#pragma once
+// The world runs the frame loop over the loaded scenes: the active scene and the persistent scene
+// of objects kept across loads. The order of the moments is fixed here and nowhere else:
+//
+//   per frame: input and other systems' frame start;
+//              physics steps (0 or more): components' physics step, then systems' step
+//                (contacts, trigger and collision messages);
+//              first-frame calls (components enabled for the first time since the last frame);
+//              frame updates;
+//              resumed routines, then due delayed calls;
+//              late updates;
+//              systems' frame end;
+//              pending destructions (children first: disabled, then destroyed);
+//              a pending scene switch.
+//
+// Passes walk the state as it was when they began: what is enabled during a pass waits for the
+// next frame, what is disabled or destroyed during it is skipped.
+#include "engine/base/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace furrow {
+
+class Component;
+class TypeRegistry;
+
+// An engine service hooked into the frame (physics, input, audio...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void frameStarted(World&) {}
+    virtual void physicsStepped(World&) {}
+    virtual void frameEnded(World&) {}
+};
+
+class World {
+public:
+    explicit World(TypeRegistry& registry);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    TypeRegistry& registry() const { return registry_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // ---- scenes ----
+    Scene& activeScene() const { return *activeScene_; }
+    Scene& persistentScene() const { return *persistentScene_; }
+    // Running scenes in search order: the active scene, then the persistent one.
+    std::vector<Scene*> scenes() const;
+    // A detached scene to fill; install it with switchScene.
+    std::unique_ptr<Scene> makeScene(std::string name, int buildIndex = -1);
+    // Replaces the active scene with `scene`: at the end of the current frame when called during
+    // one, at once otherwise. The old scene's objects are disabled and destroyed, then the new
+    // one starts (created and enabled, object by object in file order).
+    void switchScene(std::unique_ptr<Scene> scene);
+    bool isSceneSwitchPending() const { return pendingScene_ != nullptr; }
+    // Moves a root object (with its subtree) into the persistent scene.
+    void keepAcrossLoads(SceneObject& root);
+
+    // ---- objects ----
+    // A new object in the active scene (or under `parent`, in the parent's scene).
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Copies an object and its subtree with every component's fields; references that point into
+    // the original subtree point into the copy. The copy goes under `parent` (or is a root of the
+    // active scene) and becomes live as one subtree.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // Destruction takes effect at the end of the frame, or `delay` game seconds later.
+    void destroy(SceneObject& object, float delay = 0);
+    void destroy(Component& component, float delay = 0);
+
+    // ---- queries over running scenes (depth first, file order) ----
+    SceneObject* findByName(std::string_view name) const;  // active objects only
+    SceneObject* findWithTag(std::string_view tag) const;  // active objects only
+    std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+    // By path from a root, inactive objects included.
+    SceneObject* findByPath(std::string_view path) const;
+    template <class T>
+    T* findFirst() const {
+        T* found = nullptr;
+        visitObjects([&](SceneObject& o) {
+            if (!o.activeInHierarchy()) return false;
+            found = o.get<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        visitObjects([&](SceneObject& o) {
+            if (includeInactive || o.activeInHierarchy())
+                for (T* t : o.getAll<T>()) out.push_back(t);
+            return false;
+        });
+        return out;
+    }
+    // Visits every object of the running scenes, depth first; stops when `visit` returns true.
+    void visitObjects(const std::function<bool(SceneObject&)>& visit) const;
+
+    // ---- the frame ----
+    void addSystem(WorldSystem& system);
+    void removeSystem(WorldSystem& system);
+    void runFrame(float realSeconds);
+    bool inFrame() const { return inFrame_; }
+    // Live components in the order they went live (for systems that dispatch their own messages).
+    std::size_t liveComponentCount() const;
+    // Disables and destroys everything; used at shutdown.
+    void clear();
+
+private:
+    friend class Component;
+    friend class SceneObject;
+    friend class Scene;
+
+    struct RoutineEntry;
+    struct DelayedCall;
+    struct PendingDestroy {
+        Ref<SceneObject> object;
+        Ref<Component> component;
+        double due;
+    };
+
+    void startScene(Scene& scene);
+    void activateSubtree(SceneObject& object);
+    void deactivateSubtree(SceneObject& object);
+    void bringToLife(Component& component);
+    void makeLive(Component& component);
+    void makeNotLive(Component& component, bool objectWentInactive);
+    void destroyNow(SceneObject& object);
+    void destroyNow(Component& component);
+    void runDestroyHooks(SceneObject& object);
+    void runDestroyHooks(Component& component);
+    void attachDetached(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene);
+
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(Component& owner, RoutineId id);
+    void stopAllRoutines(Component& owner);
+    void resumeRoutines();
+    void sweepRoutines();
+
+    void scheduleCall(Component& owner, std::string_view operation, float delay, float repeat);
+    void cancelCalls(Component& owner, std::string_view operation, bool all);
+    bool isCallPending(const Component& owner, std::string_view operation, bool any) const;
+    void runDueCalls();
+
+    void flushDestructions(bool all);
+    void applySceneSwitch();
+
+    TypeRegistry& registry_;
+    Time time_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    std::unique_ptr<Scene> pendingScene_;
+    std::vector<WorldSystem*> systems_;
+
+    std::vector<Component*> live_;  // nulls mark components that stopped being live
+    std::vector<Ref<Component>> firstFrameQueue_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    int resumeDepth_ = 0;
+    std::vector<DelayedCall> delayedCalls_;
+    std::uint64_t nextCallSequence_ = 1;
+    std::vector<PendingDestroy> pendingDestroys_;
+    bool inFrame_ = false;
+};
+
+}  // namespace furrow

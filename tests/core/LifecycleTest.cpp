@@ -1,0 +1,218 @@
+// The order of moments, first frames, destruction and activation rules of the object model.
+#include "engine/core/Component.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace furrow;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Records every moment it receives, tagged with its label.
+class Probe : public Component {
+public:
+    std::string label = "probe";
+    std::function<void(Probe&)> onCreatedHook, onEnabledHook, onFrameHook;
+
+protected:
+    void onCreated() override { note("created"); if (onCreatedHook) onCreatedHook(*this); }
+    void onEnabled() override { note("enabled"); if (onEnabledHook) onEnabledHook(*this); }
+    void onDisabled() override { note("disabled"); }
+    void onFirstFrame() override { note("first"); }
+    void onFrame() override { note("frame"); if (onFrameHook) onFrameHook(*this); }
+    void onPhysicsStep() override { note("physics"); }
+    void onLateFrame() override { note("late"); }
+    void onDestroyed() override { note("destroyed"); }
+
+private:
+    void note(const char* moment) { journal.push_back(label + ":" + moment); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    LifecycleTest() : world(registry) {
+        registerCoreTypes(registry);
+        registry.component<Probe>("Probe").field("label", &Probe::label);
+        journal.clear();
+    }
+    Probe& probe(SceneObject& o, std::string label) {
+        auto p = std::make_unique<Probe>();
+        p->label = std::move(label);
+        return static_cast<Probe&>(o.addComponent(std::move(p)));
+    }
+    std::vector<std::string> take() { auto j = journal; journal.clear(); return j; }
+
+    TypeRegistry registry;
+    World world;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, SceneStartVisitsObjectsInFileOrderComponentByComponent) {
+    auto scene = world.makeScene("test");
+    SceneObject& a = scene->createObject("A");
+    SceneObject& child = scene->createObject("A1", &a);
+    SceneObject& b = scene->createObject("B");
+    probe(a, "a1");
+    probe(a, "a2").setEnabled(false);
+    probe(child, "c");
+    probe(b, "b");
+    EXPECT_TRUE(journal.empty()) << "nothing runs while a scene is being filled";
+
+    world.switchScene(std::move(scene));
+    EXPECT_EQ(take(), (Lines{"a1:created", "a1:enabled", "a2:created", "c:created", "c:enabled", "b:created", "b:enabled"}));
+
+    world.runFrame(1.f / 60);  // no physics step yet: 1/60 s < 0.02 s
+    EXPECT_EQ(take(), (Lines{"a1:first", "c:first", "b:first", "a1:frame", "c:frame", "b:frame",
+                             "a1:late", "c:late", "b:late"}));
+    world.runFrame(1.f / 60);
+    EXPECT_EQ(take(), (Lines{"a1:physics", "c:physics", "b:physics", "a1:frame", "c:frame", "b:frame",
+                             "a1:late", "c:late", "b:late"}));
+}
+
+TEST_F(LifecycleTest, FirstFrameRunsOnceAndNeverForANeverEnabledComponent) {
+    SceneObject& o = world.createObject("O");
+    Probe& p = probe(o, "p");
+    Probe& never = probe(o, "never");
+    never.setEnabled(false);
+    world.runFrame(0.01f);
+    p.setEnabled(false);
+    p.setEnabled(true);
+    o.setActive(false);
+    o.setActive(true);
+    world.runFrame(0.01f);
+    const Lines j = take();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p:first"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "never:first"), 0);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "never:created"), 1) << "created does not need the enabled flag";
+}
+
+TEST_F(LifecycleTest, ComponentEnabledDuringAFrameStartsInTheNextOne) {
+    SceneObject& o = world.createObject("O");
+    Probe& starter = probe(o, "starter");
+    SceneObject& late = world.createObject("Late");
+    late.setActive(false);
+    probe(late, "late");
+    starter.onFrameHook = [&](Probe&) { late.setActive(true); };
+    take();
+    world.runFrame(0.005f);
+    Lines j = take();
+    EXPECT_EQ(j, (Lines{"starter:first", "starter:frame", "late:created", "late:enabled", "starter:late"}));
+    starter.onFrameHook = nullptr;
+    world.runFrame(0.005f);
+    j = take();
+    EXPECT_EQ(j.front(), "late:first");
+}
+
+TEST_F(LifecycleTest, ActivationCascadesAndRespectsOwnFlags) {
+    SceneObject& parent = world.createObject("P");
+    SceneObject& child = world.createObject("C", &parent);
+    SceneObject& hidden = world.createObject("H", &parent);
+    hidden.setActive(false);
+    probe(child, "c");
+    probe(hidden, "h");
+    take();
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(take(), (Lines{"c:disabled"}));
+    parent.setActive(true);
+    EXPECT_EQ(take(), (Lines{"c:enabled"})) << "an object inactive on its own stays inactive";
+    EXPECT_FALSE(hidden.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrameChildrenFirst) {
+    SceneObject& parent = world.createObject("P");
+    SceneObject& child = world.createObject("C", &parent);
+    probe(parent, "p");
+    Probe& c = probe(child, "c");
+    world.runFrame(0.01f);
+    take();
+    Ref<SceneObject> parentRef(&parent);
+    Ref<Probe> childProbe(&c);
+    c.onFrameHook = [&](Probe&) { world.destroy(parent); };
+    world.runFrame(0.005f);
+    EXPECT_EQ(take(), (Lines{"p:frame", "c:frame", "p:late", "c:late", "c:disabled", "c:destroyed",
+                             "p:disabled", "p:destroyed"}));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childProbe) << "handles to destroyed objects read as none";
+    EXPECT_EQ(world.findByName("P"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestructionWaitsForGameTime) {
+    SceneObject& o = world.createObject("O");
+    Ref<SceneObject> ref(&o);
+    world.runFrame(0.1f);
+    world.destroy(o, 0.25f);
+    world.runFrame(0.1f);
+    world.runFrame(0.1f);
+    EXPECT_TRUE(ref);
+    world.runFrame(0.1f);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ComponentAddedToAnActiveObjectIsCreatedAtOnce) {
+    SceneObject& o = world.createObject("O");
+    probe(o, "late");
+    EXPECT_EQ(take(), (Lines{"late:created", "late:enabled"}));
+    SceneObject& off = world.createObject("Off");
+    off.setActive(false);
+    probe(off, "off");
+    EXPECT_TRUE(take().empty()) << "waits until its object is active";
+    off.setActive(true);
+    EXPECT_EQ(take(), (Lines{"off:created", "off:enabled"}));
+}
+
+TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveASceneSwitch) {
+    SceneObject& kept = world.createObject("Kept");
+    SceneObject& dropped = world.createObject("Dropped");
+    probe(kept, "kept");
+    probe(dropped, "dropped");
+    world.keepAcrossLoads(kept);
+    take();
+    world.switchScene(world.makeScene("next"));
+    EXPECT_EQ(take(), (Lines{"dropped:disabled", "dropped:destroyed"}));
+    EXPECT_NE(world.findByName("Kept"), nullptr);
+    EXPECT_EQ(world.findByName("Dropped"), nullptr);
+}
+
+TEST_F(LifecycleTest, CopiesRemapReferencesIntoTheCopy) {
+    struct Linker : Component {
+        Ref<SceneObject> target;
+        Ref<Probe> probe;
+        Ref<SceneObject> outside;
+    };
+    registry.component<Linker>("Linker")
+        .field("target", &Linker::target)
+        .field("probe", &Linker::probe)
+        .field("outside", &Linker::outside);
+    SceneObject& world_object = world.createObject("Elsewhere");
+    SceneObject& original = world.createObject("Tractor");
+    SceneObject& wheel = world.createObject("Wheel", &original);
+    Probe& wheelProbe = probe(wheel, "wheel");
+    wheelProbe.label = "wheel-label";
+    auto& link = original.add<Linker>();
+    link.target = &wheel;
+    link.probe = &wheelProbe;
+    link.outside = &world_object;
+
+    SceneObject& copy = world.instantiate(original);
+    auto* copyLink = copy.get<Linker>();
+    ASSERT_NE(copyLink, nullptr);
+    SceneObject* copyWheel = copy.find("Wheel");
+    ASSERT_NE(copyWheel, nullptr);
+    EXPECT_EQ(copyLink->target.get(), copyWheel);
+    EXPECT_EQ(copyLink->probe.get(), copyWheel->get<Probe>());
+    EXPECT_EQ(copyLink->outside.get(), &world_object) << "references outside the copy stay";
+    EXPECT_EQ(copyWheel->get<Probe>()->label, "wheel-label");
+    EXPECT_NE(copyWheel, &wheel);
+}
+
+}  // namespace
