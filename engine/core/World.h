@@ -25,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace furrow {
@@ -107,6 +109,17 @@ public:
     // Visits every object of the running scenes, depth first; stops when `visit` returns true.
     void visitObjects(const std::function<bool(SceneObject&)>& visit) const;
 
+    // ---- services ----
+    // Engine services (input, physics, the scene loader...) that components reach through their
+    // world. The world does not own them.
+    template <class T>
+    void provide(T* service) { services_[typeid(T)] = service; }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     // ---- the frame ----
     void addSystem(WorldSystem& system);
     void removeSystem(WorldSystem& system);
@@ -162,6 +175,7 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> pendingScene_;
     std::vector<WorldSystem*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
 
     std::vector<Component*> live_;  // nulls mark components that stopped being live
     std::vector<Ref<Component>> firstFrameQueue_;

@@ -256,9 +256,9 @@ void damageStore(const std::string& name, const fs::path& file) {
     }
 }
 
-class CorruptStoreTest : public PreferencesTest, public ::testing::WithParamInterface<std::string> {};
+class CorruptPreferencesTest : public PreferencesTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(CorruptStoreTest, IsMovedAsideWithAWarningAndAFreshStoreWorks) {
+TEST_P(CorruptPreferencesTest, IsMovedAsideWithAWarningAndAFreshStoreWorks) {
     damageStore(GetParam(), file_);
     const std::string damaged = readFile(file_);
     log::clear();
@@ -282,7 +282,7 @@ TEST_P(CorruptStoreTest, IsMovedAsideWithAWarningAndAFreshStoreWorks) {
     EXPECT_EQ(reopened.getInt("afterRecovery"), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, CorruptStoreTest, ::testing::Values("garbage", "foreignDatabase", "damagedPage"),
+INSTANTIATE_TEST_SUITE_P(Damage, CorruptPreferencesTest, ::testing::Values("garbage", "foreignDatabase", "damagedPage"),
                          [](const auto& info) { return info.param; });
 
 TEST_F(PreferencesTest, AStoreThatCannotBeCreatedWorksInMemoryAndSavesFail) {
