@@ -1,0 +1,204 @@
+// Routines and delayed calls: which clock they read, who owns them, when they stop.
+#include "engine/core/Component.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+
+#include <gtest/gtest.h>
+
+using namespace furrow;
+
+namespace {
+
+constexpr float frame = 1.f / 60;
+
+class Worker : public Component {
+public:
+    int steps = 0;
+    int calls = 0;
+    void Tick() { ++calls; }
+
+    Routine countEvery(double seconds, bool real) {
+        while (true) {
+            if (real) co_await wait::realSeconds(seconds);
+            else co_await wait::seconds(seconds);
+            ++steps;
+        }
+    }
+    Routine countFrames() {
+        while (true) {
+            co_await wait::nextFrame();
+            ++steps;
+        }
+    }
+    Routine inner() {
+        co_await wait::nextFrame();
+        steps += 10;
+    }
+    Routine outer() {
+        co_await inner();
+        steps += 1;
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    RoutineTest() : world(registry) {
+        registerCoreTypes(registry);
+        registry.component<Worker>("Worker").operation("Tick", &Worker::Tick);
+        object = &world.createObject("Worker");
+        worker = &object->add<Worker>();
+        world.runFrame(frame);
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i) world.runFrame(frame);
+    }
+
+    TypeRegistry registry;
+    World world;
+    SceneObject* object;
+    Worker* worker;
+};
+
+TEST_F(RoutineTest, GameTimeWaitsHoldAtTimeScaleZeroAndRealTimeWaitsRunOn) {
+    struct Case { bool real; float scale; int expected; };
+    for (Case c : {Case{false, 1.f, 2}, Case{false, 0.f, 0}, Case{true, 0.f, 2}, Case{false, 2.f, 4}}) {
+        worker->stopAllRoutines();
+        worker->steps = 0;
+        world.time().setScale(c.scale);
+        worker->startRoutine(worker->countEvery(0.5, c.real));
+        run(61);  // just over one second of real time
+        EXPECT_EQ(worker->steps, c.expected) << "real=" << c.real << " scale=" << c.scale;
+    }
+}
+
+TEST_F(RoutineTest, NextFrameResumesOncePerFrameStartingWithTheNextFrame) {
+    worker->startRoutine(worker->countFrames());
+    EXPECT_EQ(worker->steps, 0);
+    run(3);
+    EXPECT_EQ(worker->steps, 3);
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
+    worker->startRoutine(worker->outer());
+    run(1);
+    EXPECT_EQ(worker->steps, 11);
+}
+
+TEST_F(RoutineTest, DeactivationEndsRoutinesButDisablingDoesNot) {
+    worker->startRoutine(worker->countFrames());
+    worker->setEnabled(false);
+    run(2);
+    EXPECT_EQ(worker->steps, 2) << "disabling the component alone keeps its routines";
+    worker->setEnabled(true);
+    object->setActive(false);
+    run(2);
+    object->setActive(true);
+    run(2);
+    EXPECT_EQ(worker->steps, 2) << "deactivating the object ended them for good";
+}
+
+TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveObject) {
+    object->setActive(false);
+    log::clear();
+    EXPECT_FALSE(worker->startRoutine(worker->countFrames()));
+    object->setActive(true);
+    run(2);
+    EXPECT_EQ(worker->steps, 0);
+    auto lines = log::lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("inactive"), std::string::npos);
+}
+
+TEST_F(RoutineTest, DestroyingTheOwnerEndsItsRoutines) {
+    worker->startRoutine(worker->countFrames());
+    Ref<Worker> ref(worker);
+    world.destroy(*object);
+    run(1);
+    EXPECT_FALSE(ref);
+    run(3);  // the routine's frame was destroyed with its owner: nothing resumes, nothing crashes
+}
+
+TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
+    RoutineId fast = worker->startRoutine(worker->countFrames());
+    worker->startRoutine(worker->countEvery(1.0, false));
+    worker->stopRoutine(fast);
+    run(61);
+    EXPECT_EQ(worker->steps, 1);
+}
+
+TEST_F(RoutineTest, DelayedCallsFireInGameTimeAndCancelByName) {
+    worker->callLater("Tick", 0.5f);
+    EXPECT_TRUE(worker->isCallPending("Tick"));
+    run(29);
+    EXPECT_EQ(worker->calls, 0);
+    run(2);
+    EXPECT_EQ(worker->calls, 1);
+    EXPECT_FALSE(worker->isCallPending("Tick"));
+
+    worker->callLater("Tick", 0.1f, 0.1f);
+    run(31);
+    EXPECT_EQ(worker->calls, 1 + 5) << "repeats every 0.1 s after the first 0.1 s";
+    worker->cancelCall("Tick");
+    run(30);
+    EXPECT_EQ(worker->calls, 6);
+
+    worker->callLater("Tick", 0.1f);
+    world.time().setScale(0);
+    run(60);
+    EXPECT_EQ(worker->calls, 6) << "paused game time holds delayed calls";
+    world.time().setScale(1);
+    worker->cancelAllCalls();
+    run(60);
+    EXPECT_EQ(worker->calls, 6);
+}
+
+TEST_F(RoutineTest, DelayedCallToAnUnknownOperationIsRefusedWithAMessage) {
+    log::clear();
+    worker->callLater("NoSuchThing", 0.1f);
+    EXPECT_FALSE(worker->isAnyCallPending());
+    ASSERT_FALSE(log::lines().empty());
+    EXPECT_NE(log::lines().back().find("NoSuchThing"), std::string::npos);
+}
+
+TEST_F(RoutineTest, DelayedCallsAreDroppedWithTheirObject) {
+    worker->callLater("Tick", 0.1f);
+    world.destroy(*object);
+    run(30);  // must not call into a destroyed component
+    SUCCEED();
+}
+
+TEST(TimeTest, PhysicsStepsFollowGameTimeWithACap) {
+    struct Case { float frame; float scale; int frames; int steps; };
+    const Case cases[] = {
+        {1.f / 60, 1, 60, 50},  // 1 s of game time
+        {1.f / 60, 0, 60, 0},   // paused: none
+        {1.f / 60, 2, 30, 50},  // double speed
+        {0.02f, 1, 10, 10},     // one per frame exactly
+        {1.0f, 1, 1, Time::maxPhysicsStepsPerFrame},  // a stall is capped
+    };
+    for (const Case& c : cases) {
+        Time t;
+        t.setScale(c.scale);
+        int steps = 0;
+        for (int i = 0; i < c.frames; ++i) steps += t.advance(c.frame);
+        EXPECT_EQ(steps, c.steps) << "frame " << c.frame << " scale " << c.scale;
+    }
+}
+
+TEST(TimeTest, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
+    Time t;
+    t.advance(0.5f);
+    t.setScale(0);
+    t.advance(0.5f);
+    t.setScale(0.5f);
+    t.advance(1.f);
+    EXPECT_DOUBLE_EQ(t.realTime(), 2.0);
+    EXPECT_DOUBLE_EQ(t.gameTime(), 1.0);
+    EXPECT_FLOAT_EQ(t.delta(), 0.5f);
+    EXPECT_FLOAT_EQ(t.realDelta(), 1.f);
+    EXPECT_EQ(t.frameCount(), 3);
+}
+
+}  // namespace
