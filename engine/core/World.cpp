@@ -83,6 +83,7 @@ void World::applySceneSwitch() {
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
     old.reset();
     startScene(*activeScene_);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneStarted(*this, *activeScene_);
 }
 
 void World::startScene(Scene& scene) {

@@ -41,6 +41,8 @@ public:
     virtual void frameStarted(World&) {}
     virtual void physicsStepped(World&) {}
     virtual void frameEnded(World&) {}
+    // A newly installed active scene has just started (its objects were created and enabled).
+    virtual void sceneStarted(World&, Scene&) {}
 };
 
 class World {
