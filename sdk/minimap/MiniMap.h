@@ -1,0 +1,62 @@
+#pragma once
+// A top-down map view that follows a target (usually the tractor). After the frame's movement
+// (late frame) it centres on the target's X/Z position and, with followRotation, turns with the
+// target's heading so its forward points up the map. The front end draws the ground inside
+// `bounds()` and places markers with `toMap()`. When the target is gone the view stays where it
+// was.
+#include "engine/base/Ref.h"
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace furrow {
+class SceneObject;
+class TypeRegistry;
+}  // namespace furrow
+
+namespace furrow::sdk {
+
+class MiniMap : public Component {
+public:
+    Ref<SceneObject> target;
+    // World metres across (x) and along (z) the view at zoom 1; zoom 2 shows half of that.
+    glm::vec2 viewSize{120.f, 120.f};
+    float zoom = 1.f;
+    bool followRotation = false;
+
+    static constexpr float minZoom = 0.05f;
+    static constexpr float maxZoom = 20.f;
+
+    void setTarget(SceneObject* object);
+    // Refuses zooms outside [minZoom, maxZoom] with a log line and keeps the old one.
+    void setZoom(float value);
+    // Centres on the target now (late frame does it every frame).
+    void follow();
+
+    // The view centre in world X/Z.
+    glm::vec2 centre() const { return centre_; }
+    // Degrees about +Y of the view's up direction (0: +Z points up the map).
+    float headingDegrees() const { return headingDegrees_; }
+    // World metres the view covers across and along.
+    glm::vec2 extent() const { return viewSize / effectiveZoom(); }
+    // World X/Z bounds of the view (of the turned rectangle when it follows rotation).
+    glm::vec2 boundsMin() const;
+    glm::vec2 boundsMax() const;
+    // A world point on the map: (0,0) bottom left, (1,1) top right; outside [0,1] is off the map.
+    glm::vec2 toMap(glm::vec3 world) const;
+
+    static void reflect(TypeRegistry& registry);
+
+protected:
+    void onCreated() override;
+    void onLateFrame() override { follow(); }
+
+private:
+    float effectiveZoom() const;
+    glm::vec2 halfBounds() const;
+
+    glm::vec2 centre_{0.f, 0.f};
+    float headingDegrees_ = 0.f;
+};
+
+}  // namespace furrow::sdk
