@@ -17,7 +17,10 @@ void Transform::markDirty() {
 void Transform::setLocalPosition(glm::vec3 p) { localPosition_ = p; markDirty(); }
 void Transform::setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); markDirty(); }
 void Transform::setLocalScale(glm::vec3 s) { localScale_ = s; markDirty(); }
-glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+// Euler angles are taken in double precision: in float, asin near a quarter turn loses degrees.
+static glm::vec3 eulerDegrees(glm::quat q) { return glm::vec3(glm::degrees(glm::eulerAngles(glm::dquat(q)))); }
+
+glm::vec3 Transform::localEulerAngles() const { return eulerDegrees(localRotation_); }
 void Transform::setLocalEulerAngles(glm::vec3 degrees) { setLocalRotation(glm::quat(glm::radians(degrees))); }
 
 const glm::mat4& Transform::localToWorld() const {
@@ -41,7 +44,7 @@ glm::quat Transform::rotation() const {
     return q;
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const { return eulerDegrees(rotation()); }
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;

@@ -1,0 +1,35 @@
+#pragma once
+// The `furrow` command line and what each way of running does.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace furrow {
+
+struct CommandLineOptions {
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // run this many frames, then exit
+    std::optional<std::string> script;   // a Lua script to run against the engine
+    std::optional<std::string> dataDir;
+    std::optional<std::string> assets;
+    std::optional<std::string> scene;    // name, build index or .json path of the first scene
+    std::string logLevel = "info";
+    bool autopilot = false;
+    std::optional<std::string> mode;
+    std::optional<int> level;
+    bool all = false;
+    std::optional<std::string> screenshot;
+};
+
+// Parses the arguments into `options`. Returns nothing when the program should go on, otherwise
+// the exit code: 0 after --help or --version, 2 for a bad command line (the message is printed).
+std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLineOptions& options);
+
+// Runs the program as the options say and returns its exit code: 0 when it ends normally, 1 when
+// a script fails or the program cannot start, 2 for a request it cannot serve.
+int runFurrow(const CommandLineOptions& options);
+
+// parseCommandLine, then runFurrow.
+int furrowMain(int argc, const char* const* argv);
+
+}  // namespace furrow

@@ -1,0 +1,54 @@
+#pragma once
+// The Lua script console: scripts drive the headless engine frame by frame, find components and
+// objects, read and write their registered fields, call their operations and check what happens.
+// Scripts see these globals (besides Lua's base, table, string, math and utf8 libraries and
+// os.clock):
+//
+//   load_scene(name_or_index)     load at once and run one frame
+//   frames(n), seconds(s)         run n frames / s seconds of real time (1/60 s per frame)
+//   run_until(fn, max_seconds)    run frames until fn() is true; an error after max_seconds
+//   find(type [, i]), find_all(type)   components on objects active in the hierarchy, scene order
+//   object(path)                  an object by path from a root, inactive ones included
+//   game()                        the game state, or nil
+//   alive(handle)                 false once what the handle points at is gone
+//   check(condition, message)
+//   prefs.get_int/get_float/get_string(k [, default]), prefs.has/set_int/set_float/set_string/
+//     delete/delete_all/save
+//   time.scale (read and write), time.game, time.real, time.frame, time.delta
+//   log.lines(), log.clear()
+//   input.key_down(name), input.click(component), input.drive{throttle=, brake=, steer=}
+//   audio.volume (read and write)
+//   script_dir                    the directory of the script file (runFile only)
+//
+// Handles to components, objects and the game state read fields as `h.field`, write them as
+// `h.field = v` and call operations as `h:Operation(args)`. `component.object` is the object;
+// `object:get(type)` its component. Handles are weak: using one whose target is gone raises
+// "the object is gone".
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace furrow {
+
+class Runtime;
+struct ScriptConsoleState;
+
+class ScriptConsole {
+public:
+    explicit ScriptConsole(Runtime& runtime);
+    ~ScriptConsole();
+    ScriptConsole(const ScriptConsole&) = delete;
+    ScriptConsole& operator=(const ScriptConsole&) = delete;
+
+    // Runs a script file to its end. False when it raised an error; `error` then holds
+    // "FILE:LINE: message" followed by a traceback.
+    bool runFile(const std::filesystem::path& file, std::string* error = nullptr);
+    // Runs a piece of code; messages name it `chunkName` ("name:LINE: message").
+    bool runString(std::string_view code, std::string_view chunkName, std::string* error = nullptr);
+
+private:
+    std::unique_ptr<ScriptConsoleState> impl_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,117 @@
+// The `furrow` executable: options, exit codes, script runs and what a normal quit leaves behind.
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace furrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs the executable with `arguments` (shell words) and no display.
+ProcessResult runFurrow(const std::string& arguments) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" FURROW_EXE "' " + arguments + " 2>&1";
+    ProcessResult run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    CommandLineTest() {
+        static std::mt19937_64 random{std::random_device{}()};
+        root = fs::temp_directory_path() / ("furrow-cli-" + std::to_string(random()));
+        fs::create_directories(root / "assets");
+    }
+    ~CommandLineTest() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    // Common options: a fresh data directory and an empty assets folder.
+    std::string base() const {
+        return "--headless --data-dir '" + (root / "data").string() + "' --assets '" + (root / "assets").string() + "' ";
+    }
+    fs::path script(const std::string& name, const std::string& code) const {
+        const fs::path file = root / name;
+        std::ofstream(file) << code;
+        return file;
+    }
+
+    fs::path root;
+};
+
+TEST_F(CommandLineTest, HelpListsTheOptions) {
+    const ProcessResult run = runFurrow("--help");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--assets", "--scene",
+                               "--log-level", "--autopilot", "--mode", "--level", "--all", "--screenshot"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(CommandLineTest, BadCommandLinesExitWithCodeTwoAndAMessage) {
+    struct Case {
+        std::string arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--tractor", "--tractor"},
+        {"--frames -3", "-3"},
+        {"--frames abc", "abc"},
+        {"--frames", "--frames"},
+        {"--log-level loud", "loud"},
+        {"--level two", "two"},
+        {"--script '" + (root / "none.lua").string() + "'", "none.lua"},
+        {"--autopilot", "autopilot: not available yet"},
+        {"--scene nowhere", "nowhere"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = runFurrow(base() + c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
+TEST_F(CommandLineTest, FramesRunsThatManyFramesAndExits) {
+    EXPECT_EQ(runFurrow(base() + "--frames 5").exitCode, 0);
+    EXPECT_EQ(runFurrow(base() + "--frames 0 --mode Career --level 3 --all --screenshot shot.png").exitCode, 0);
+}
+
+TEST_F(CommandLineTest, ScriptsExitZeroWhenTheyEndAndOneWithTheirErrorLine) {
+    const ProcessResult ok = runFurrow(base() + "--script '" + script("ok.lua", "frames(2)\nprint('done', time.frame)\n").string() + "'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_NE(ok.output.find("done\t2"), std::string::npos) << ok.output;
+
+    const fs::path failing = script("failing.lua", "frames(1)\ncheck(time.frame == 5, 'frame is ' .. time.frame)\n");
+    const ProcessResult bad = runFurrow(base() + "--script '" + failing.string() + "'");
+    EXPECT_EQ(bad.exitCode, 1) << bad.output;
+    EXPECT_NE(bad.output.find(failing.string() + ":2: frame is 1"), std::string::npos) << bad.output;
+}
+
+TEST_F(CommandLineTest, ANormalQuitSavesThePreferencesAndWritesTheLog) {
+    const fs::path set = script("set.lua", "prefs.set_int('harvests', 12)\n");  // no save of its own
+    EXPECT_EQ(runFurrow(base() + "--script '" + set.string() + "'").exitCode, 0);
+    Preferences stored(preferencesFile(root / "data"));
+    EXPECT_EQ(stored.getInt("harvests"), 12);
+    EXPECT_TRUE(fs::exists(root / "data" / "furrow.log"));
+}
+
+}  // namespace
+}  // namespace furrow

@@ -1,0 +1,61 @@
+-- The script console end to end against a scene of its own: queries, fields, operations,
+-- handles to destroyed objects, time, run_until, a refused load, prefs and the log.
+load_scene(script_dir .. "/console_scene.json")
+
+local all = find_all("Component")
+check(#all == 3, "components on active objects only, got " .. #all)
+local farm = object("Farm")
+check(all[1].object == farm and farm.tag == "Player", "scene order starts at Farm")
+check(find("Component", 2).object.name == "Barn" and find("Component", 3).object.name == "Field", "depth first")
+check(find("Component", 4) == nil, "no fourth one")
+
+local barn = object("Farm/Barn")
+check(barn:get("Component").enabled == false, "the barn's component starts disabled")
+barn:get("Component").enabled = true
+check(barn:get("Component").enabled, "enabled through its property")
+local p = barn.position
+check(math.abs(p.x - 1) < 1e-4 and math.abs(p.z - 5) < 1e-4, "world position: " .. p.x .. ", " .. p.z)
+check(math.abs(barn.rotation.y - 30) < 1e-3, "rotation in Euler degrees")
+barn.position = {x = 0, y = 1, z = 0}
+check(math.abs(barn.position.y - 1) < 1e-4, "position writes")
+
+local shed = object("Farm/Shed")
+check(shed ~= nil and not shed.active and not shed.active_in_hierarchy, "inactive objects are found by path")
+shed.active = true
+check(shed.active_in_hierarchy and #find_all("Component") == 4, "activated")
+farm.active = false
+check(not shed.active_in_hierarchy and #find_all("Component") == 1, "deactivating a parent hides its subtree")
+farm:setActive(true)
+
+local field = object("Field")
+local fieldComponent = field:get("Component")
+field:destroy()  -- outside a frame: at once
+check(object("Field") == nil and not alive(field) and not alive(fieldComponent), "destroyed")
+local ok, message = pcall(function() return field.name end)
+check(not ok and message:find("the object is gone"), "a gone handle: " .. tostring(message))
+
+time.scale = 2
+local g0, r0 = time.game, time.real
+seconds(1)
+check(math.abs(time.game - g0 - 2) < 1e-3 and math.abs(time.real - r0 - 1) < 1e-3, "time scale")
+time.scale = 1
+
+local start = time.frame
+run_until(function() return time.frame >= start + 5 end, 1)
+check(time.frame == start + 5, "run_until")
+ok, message = pcall(run_until, function() return false end, 0.1)
+check(not ok and message:find("did not hold within 0.1 seconds"), tostring(message))
+
+ok, message = pcall(load_scene, "no_such_scene")
+check(not ok and message:find("no_such_scene"), "a refused load says why: " .. tostring(message))
+check(object("Farm") ~= nil, "the running scene stays after a refused load")
+
+check(prefs.get_int("console.runs") == 0, "a fresh data directory")
+prefs.set_int("console.runs", 1)
+prefs.set_string("console.farmer", "Ada")
+check(prefs.save(), "prefs save")
+
+log.clear()
+check(#log.lines() == 0, "log cleared")
+
+print("console scenario: " .. time.frame .. " frames")
