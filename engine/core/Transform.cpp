@@ -17,8 +17,11 @@ void Transform::markDirty() {
 void Transform::setLocalPosition(glm::vec3 p) { localPosition_ = p; markDirty(); }
 void Transform::setLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); markDirty(); }
 void Transform::setLocalScale(glm::vec3 s) { localScale_ = s; markDirty(); }
-// Euler angles are taken in double precision: in float, asin near a quarter turn loses degrees.
-static glm::vec3 eulerDegrees(glm::quat q) { return glm::vec3(glm::degrees(glm::eulerAngles(glm::dquat(q)))); }
+// Euler angles are taken from the renormalised rotation in double precision: in float, the
+// arcsine near a quarter turn loses a fiftieth of a degree.
+static glm::vec3 eulerDegrees(glm::quat q) {
+    return glm::vec3(glm::degrees(glm::eulerAngles(glm::normalize(glm::dquat(q)))));
+}
 
 glm::vec3 Transform::localEulerAngles() const { return eulerDegrees(localRotation_); }
 void Transform::setLocalEulerAngles(glm::vec3 degrees) { setLocalRotation(glm::quat(glm::radians(degrees))); }
