@@ -1,10 +1,23 @@
 #include "app/Runtime.h"
 
 #include "app/TypeRegistration.h"
+#include "engine/app/Application.h"
+#include "engine/app/DesktopPlatformBridge.h"
+#include "engine/app/LinkOpener.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/ui/EventSystem.h"
+#include "game/state/GameManager.h"
+#include "sdk/analytics/Analytics.h"
+#include "sdk/vehicle/VehicleController.h"
+#include "sdk/vehicle/VehicleManager.h"
 
+#include <stdexcept>
 #include <cstdlib>
 #include <system_error>
 
@@ -55,6 +68,9 @@ Runtime::Runtime(RuntimeSettings settings)
 Runtime::~Runtime() {
     // Components are destroyed while the systems and services they talk to still exist.
     world_.clear();
+    GameManager::attachWorld(nullptr);
+    GameManager::attachPreferences(nullptr);
+    if (audio_) audio_->uninstall();
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) world_.removeSystem(**it);
     while (!services_.empty()) services_.pop_back();
 }
@@ -63,13 +79,58 @@ Runtime::~Runtime() {
 // The scene loader provides itself as world.service<SceneLoader>().
 void Runtime::installSystems() {
     world_.provide<Preferences>(&preferences_);
-    // Systems hooked into the frame, e.g. addService<PhysicsWorld>(world_);
-    // input, physics, UI event system, audio, application services
+    // Input comes first in the frame, so every later system sees this frame's keys and pointers.
+    addService<Input>(world_);
+    addService<EventSystem>(world_);
+    auto physics = std::make_shared<PhysicsSystem>();
+    physics->install(world_);  // hooks itself into the frame and becomes the world's service
+    services_.push_back(physics);
+    auto& materials = addService<MaterialLibrary>();
+    const std::filesystem::path materialFile = settings_.assetsDirectory / "materials.json";
+    if (std::filesystem::exists(materialFile)) materials.loadFile(materialFile);
+
+    audio_ = std::make_unique<AudioSystem>();
+    audio_->clips().loadFolder(settings_.assetsDirectory / "sounds");
+    audio_->install(world_);
+
+    // Headless runs only note the links they would open; a windowed game opens them.
+    LinkOpener& opener = settings_.openLinks ? static_cast<LinkOpener&>(addService<DesktopLinkOpener>())
+                                             : static_cast<LinkOpener&>(addService<RecordingLinkOpener>());
+    addService<Application>(opener);
+    auto bridge = std::make_shared<DesktopPlatformBridge>([this] { return world_.time().realTime(); });
+    world_.provide<PlatformBridge>(bridge.get());
+    services_.push_back(bridge);
+    auto& analytics = addService<sdk::Analytics>(settings_.dataDirectory);
+    analytics.initialize();
+
+    GameManager::attachPreferences(&preferences_);
+    GameManager::attachWorld(&world_);
 }
+
 
 // Connects the script console's input, UI, driving, audio and game-state hooks to the modules
 // that serve them (see ScriptHooks).
-void Runtime::installScriptHooks() {}
+void Runtime::installScriptHooks() {
+    scriptHooks_.keyDown = [this](std::string_view key) {
+        if (!world_.service<Input>()->pressKeyForOneFrame(key)) throw std::runtime_error(Input::unknownKeyMessage(key));
+    };
+    scriptHooks_.click = [this](Component& widget) { world_.service<EventSystem>()->click(widget); };
+    scriptHooks_.drive = [this](const DriveCommand& command) {
+        // The input stays held until a later command changes it.
+        if (command.throttle) heldDrive_.throttle = *command.throttle;
+        if (command.brake) heldDrive_.brake = *command.brake;
+        if (command.steer) heldDrive_.steer = *command.steer;
+        sdk::VehicleManager* manager = sdk::VehicleManager::instance();
+        sdk::VehicleController* vehicle = manager ? manager->vehicle() : nullptr;
+        if (!vehicle) throw std::runtime_error("input.drive: there is no player vehicle in the loaded scenes");
+        vehicle->setHeldInput(*heldDrive_.throttle, *heldDrive_.brake, *heldDrive_.steer);
+    };
+    scriptHooks_.audioVolume = [this] { return audio_->globalVolume(); };
+    scriptHooks_.setAudioVolume = [this](float volume) { audio_->setGlobalVolume(volume); };
+    scriptHooks_.setGameStateAccessor([this]() -> std::pair<void*, const ClassInfo*> {
+        return {&GameManager::Instance(), registry_.find("GameManager")};
+    });
+}
 
 void Runtime::runFrame() { world_.runFrame(headlessFrameSeconds); }
 

@@ -18,12 +18,14 @@
 
 namespace furrow {
 
+class AudioSystem;
 class SceneLoader;
 
 struct RuntimeSettings {
     std::filesystem::path dataDirectory;    // preferences and log file
     std::filesystem::path assetsDirectory;  // scenes, prefabs, sounds
     bool writeLogFile = true;
+    bool openLinks = false;  // open links in the desktop's browser (else only note them)
 };
 
 // `--assets DIR` when given, else $FURROW_ASSETS, else the assets folder of the source tree this
@@ -83,7 +85,11 @@ private:
     std::unique_ptr<SceneLoader> scenes_;
     std::vector<std::shared_ptr<void>> services_;
     std::vector<WorldSystem*> systems_;
+    std::unique_ptr<AudioSystem> audio_;
     ScriptHooks scriptHooks_;
+    struct HeldDrive {
+        std::optional<float> throttle = 0.f, brake = 0.f, steer = 0.f;
+    } heldDrive_;
     bool quitRequested_ = false;
 };
 

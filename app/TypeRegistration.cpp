@@ -1,7 +1,17 @@
 #include "app/TypeRegistration.h"
 
+#include "engine/app/AppServiceTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/input/InputTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/state/GameStateTypes.h"
+#include "sdk/analytics/AnalyticsTypes.h"
+#include "sdk/minimap/MinimapTypes.h"
+#include "sdk/vehicle/VehicleTypes.h"
 
 namespace furrow {
 
@@ -9,9 +19,19 @@ namespace furrow {
 // derive from it or hold it in a field.
 void registerAllTypes(TypeRegistry& r) {
     registerCoreTypes(r);
-    // engine: physics, UI, render, audio, input, application services
-    // packages (sdk/): vehicle
+    // engine
+    registerPhysicsTypes(r);
+    registerRenderTypes(r);
+    registerAudioTypes(r);
+    registerUiTypes(r);
+    registerInputTypes(r);
+    registerAppServiceTypes(r);
+    // packages
+    sdk::registerVehicleTypes(r);
+    sdk::registerMinimapTypes(r);
+    sdk::registerAnalyticsTypes(r);
     // game
+    registerGameStateTypes(r);
 }
 
 }  // namespace furrow

@@ -1,0 +1,577 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace furrow {
+
+namespace {
+constexpr std::uint64_t neverSeen = ~std::uint64_t{0};
+}
+
+PhysicsSystem::PhysicsSystem(Settings settings) : settings_(settings), inverseCellSize_(1 / settings.cellSize) {
+    assert(settings_.cellSize > 0 && "the grid needs a positive cell size");
+}
+
+PhysicsSystem::~PhysicsSystem() { uninstall(); }
+
+void PhysicsSystem::install(World& world) {
+    assert(!world_ && "a physics system serves one world");
+    world_ = &world;
+    world.addSystem(*this);
+    world.provide<PhysicsSystem>(this);
+    for (RigidBody* body : world.findAll<RigidBody>())
+        if (body->isLive()) addBody(*body);
+    for (Collider* collider : world.findAll<Collider>())
+        if (collider->isLive() && collider->proxy_ == Collider::noProxy) addCollider(*collider);
+}
+
+void PhysicsSystem::uninstall() {
+    if (!world_) return;
+    world_->removeSystem(*this);
+    if (world_->service<PhysicsSystem>() == this) world_->provide<PhysicsSystem>(nullptr);
+    for (Proxy& p : proxies_)
+        if (p.collider) p.collider->proxy_ = Collider::noProxy;
+    proxies_.clear();
+    transforms_.clear();
+    versions_.clear();
+    freeProxies_.clear();
+    fresh_.clear();
+    bodied_.clear();
+    stale_.clear();
+    restingCursor_ = 0;
+    colliderCount_ = 0;
+    large_.clear();
+    cells_.clear();
+    bodies_.clear();
+    contacts_.clear();
+    contactIndex_.clear();
+    pendingLeaves_.clear();
+    world_ = nullptr;
+}
+
+bool PhysicsSystem::isRegistered(const Collider& collider) const {
+    return collider.proxy_ != Collider::noProxy && collider.proxy_ < proxies_.size() &&
+           proxies_[collider.proxy_].collider == &collider;
+}
+
+std::vector<Collider*> PhysicsSystem::contactsOf(const Collider& collider) const {
+    std::vector<Collider*> out;
+    if (!isRegistered(collider)) return out;
+    const std::uint32_t id = collider.proxy_;
+    for (const Contact& c : contacts_) {
+        if (!c.alive) continue;
+        if (c.a == id) out.push_back(proxies_[c.b].collider);
+        else if (c.b == id) out.push_back(proxies_[c.a].collider);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- registration
+
+RigidBody* PhysicsSystem::bodyFor(const Collider& collider) const { return collider.attachedBody(); }
+
+void PhysicsSystem::addCollider(Collider& collider) {
+    if (isRegistered(collider)) return;
+    std::uint32_t id;
+    if (!freeProxies_.empty()) {
+        id = freeProxies_.back();
+        freeProxies_.pop_back();
+    } else {
+        id = static_cast<std::uint32_t>(proxies_.size());
+        proxies_.emplace_back();
+        transforms_.push_back(nullptr);
+        versions_.push_back(neverSeen);
+    }
+    Proxy& p = proxies_[id];
+    p = Proxy{};
+    p.collider = &collider;
+    p.body = bodyFor(collider);
+    if (p.body) bodiedDirty_ = true;
+    fresh_.push_back(id);
+    transforms_[id] = &collider.object().transform();
+    versions_[id] = neverSeen;  // counts as moved on its first step, so it finds what it overlaps
+    collider.proxy_ = id;
+    ++colliderCount_;
+}
+
+void PhysicsSystem::removeCollider(Collider& collider) {
+    if (!isRegistered(collider)) return;
+    const std::uint32_t id = collider.proxy_;
+    for (std::uint32_t i = 0; i < contacts_.size(); ++i)
+        if (contacts_[i].alive && (contacts_[i].a == id || contacts_[i].b == id)) endContact(i, pendingLeaves_);
+    removeFromGrid(id);
+    if (proxies_[id].body) bodiedDirty_ = true;
+    std::erase(fresh_, id);
+    proxies_[id] = Proxy{};
+    transforms_[id] = nullptr;
+    versions_[id] = neverSeen;
+    freeProxies_.push_back(id);
+    collider.proxy_ = Collider::noProxy;
+    --colliderCount_;
+    if (!delivering_) flushPendingLeaves();
+}
+
+void PhysicsSystem::addBody(RigidBody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+    refreshBodies(body);
+}
+
+void PhysicsSystem::removeBody(RigidBody& body) {
+    std::erase(bodies_, &body);
+    refreshBodies(body);
+}
+
+void PhysicsSystem::refreshBodies(const RigidBody& changed) {
+    // The colliders under the body's object, and any that still name it (one moved out from
+    // under it that no step has seen yet).
+    const SceneObject& root = changed.object();
+    for (Proxy& p : proxies_) {
+        if (!p.collider) continue;
+        const SceneObject& o = p.collider->object();
+        if (p.body == &changed || &o == &root || root.isAncestorOf(o)) p.body = bodyFor(*p.collider);
+    }
+    bodiedDirty_ = true;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsSystem::physicsStepped(World&) {
+    ++step_;
+    stats_ = {};
+    integrateBodies();
+    findMoving();
+    for (std::uint32_t id : moving_) {
+        Proxy& p = proxies_[id];
+        p.shape = p.collider->worldShape();
+        p.bounds = p.shape.bounds();
+        updateGrid(id);
+    }
+    for (std::uint32_t id : moving_) queryMoving(id, false);
+    // Colliders the queries met that had moved unseen: placed anew, then they look around too.
+    while (!stale_.empty()) {
+        std::vector<std::uint32_t> late;
+        for (std::uint32_t id : stale_) {
+            Proxy& p = proxies_[id];
+            p.stale = false;
+            if (p.movedStep == step_) continue;
+            markMoved(id, transforms_[id]->version());
+            p.shape = p.collider->worldShape();
+            p.bounds = p.shape.bounds();
+            updateGrid(id);
+            late.push_back(id);
+        }
+        stale_.clear();
+        for (std::uint32_t id : late) queryMoving(id, true);
+    }
+    processContacts();
+    resolvePenetrations();
+    deliverAll(events_);
+    compactContacts();
+    stats_.movingColliders = static_cast<int>(moving_.size());
+    stats_.contacts = static_cast<int>(contactIndex_.size());
+}
+
+void PhysicsSystem::integrateBodies() {
+    const float dt = Time::physicsStep;
+    for (RigidBody* body : bodies_) {
+        if (body->isKinematic) continue;
+        if (body->drag > 0) body->velocity *= 1.f / (1.f + body->drag * dt);
+        Transform& t = body->object().transform();
+        if (body->velocity != glm::vec3(0)) t.setPosition(t.position() + body->velocity * dt);
+        const float spin = glm::length(body->angularVelocity);
+        if (spin > 0) t.setRotation(glm::angleAxis(spin * dt, body->angularVelocity / spin) * t.rotation());
+    }
+}
+
+void PhysicsSystem::rebuildBodied() {
+    bodied_.clear();
+    for (std::uint32_t id = 0; id < proxies_.size(); ++id)
+        if (proxies_[id].collider && proxies_[id].body) bodied_.push_back(id);
+    bodiedDirty_ = false;
+}
+
+void PhysicsSystem::markMoved(std::uint32_t id, std::uint64_t version) {
+    Proxy& p = proxies_[id];
+    if (version != versions_[id]) {
+        // Moved by someone: it may also have changed parents, so check its body still holds it
+        // (cheap) before looking it up again (rare).
+        bool stillUnder = false;
+        if (p.body)
+            for (const SceneObject* o = &p.collider->object(); o && !stillUnder; o = o->parent())
+                stillUnder = o == &p.body->object();
+        if (!stillUnder) {
+            RigidBody* body = bodyFor(*p.collider);
+            if (body != p.body) bodiedDirty_ = true;
+            p.body = body;
+        }
+        versions_[id] = version;
+    }
+    p.movedStep = step_;
+    p.checkedStep = step_;
+    moving_.push_back(id);
+}
+
+void PhysicsSystem::check(std::uint32_t id) {
+    Proxy& p = proxies_[id];
+    if (!p.collider || p.checkedStep == step_) return;
+    p.checkedStep = step_;
+    const std::uint64_t version = transforms_[id]->version();
+    const bool dynamic = p.body && !p.body->isKinematic;
+    if (dynamic || version != versions_[id]) markMoved(id, version);
+}
+
+void PhysicsSystem::findMoving() {
+    moving_.clear();
+    if (bodiedDirty_) rebuildBodied();
+    for (std::uint32_t id : fresh_) check(id);
+    fresh_.clear();
+    for (std::uint32_t id : bodied_) check(id);
+    for (const Contact& c : contacts_) {
+        if (!c.alive) continue;
+        check(c.a);
+        check(c.b);
+    }
+    const auto slots = static_cast<std::uint32_t>(transforms_.size());
+    const auto sweep = static_cast<std::uint32_t>(std::max(1, settings_.restingSweepSteps));
+    const std::uint32_t turns = (slots + sweep - 1) / sweep;
+    for (std::uint32_t k = 0; k < turns; ++k) {
+        if (restingCursor_ >= slots) restingCursor_ = 0;
+        check(restingCursor_++);
+    }
+}
+
+// ---------------------------------------------------------------- grid
+
+std::uint64_t PhysicsSystem::cellKey(int x, int y, int z) {
+    constexpr std::uint64_t mask = (1u << 21) - 1;
+    return (static_cast<std::uint64_t>(x) & mask) | ((static_cast<std::uint64_t>(y) & mask) << 21) |
+           ((static_cast<std::uint64_t>(z) & mask) << 42);
+}
+
+glm::ivec3 PhysicsSystem::cellOf(glm::vec3 p) const {
+    // Far-away values clamp to the edge cells (the key keeps 21 bits per axis).
+    constexpr float limit = (1 << 20) - 1;
+    auto cell = [&](float v) {
+        const float c = std::clamp(v * inverseCellSize_, -limit, limit);
+        const int i = static_cast<int>(c);  // towards zero; floor for negatives below
+        return i - (c < static_cast<float>(i));
+    };
+    // Columns: the ground is flat, so height would only put the same colliders in more cells.
+    return {cell(p.x), 0, cell(p.z)};
+}
+
+void PhysicsSystem::removeFromGrid(std::uint32_t id) {
+    Proxy& p = proxies_[id];
+    if (!p.inGrid) return;
+    if (p.large) {
+        std::erase(large_, id);
+    } else {
+        for (int x = p.cellMin.x; x <= p.cellMax.x; ++x)
+            for (int y = p.cellMin.y; y <= p.cellMax.y; ++y)
+                for (int z = p.cellMin.z; z <= p.cellMax.z; ++z) {
+                    auto it = cells_.find(cellKey(x, y, z));
+                    assert(it != cells_.end());
+                    auto& items = it->second;
+                    auto at = std::find(items.begin(), items.end(), id);
+                    assert(at != items.end());
+                    *at = items.back();
+                    items.pop_back();
+                    if (items.empty()) cells_.erase(it);
+                }
+    }
+    p.inGrid = false;
+}
+
+void PhysicsSystem::updateGrid(std::uint32_t id) {
+    Proxy& p = proxies_[id];
+    const glm::ivec3 lo = cellOf(p.bounds.min), hi = cellOf(p.bounds.max);
+    if (p.inGrid && lo == p.cellMin && hi == p.cellMax) return;
+    removeFromGrid(id);
+    p.cellMin = lo;
+    p.cellMax = hi;
+    p.inGrid = true;
+    const glm::i64vec3 span = glm::i64vec3(hi - lo) + glm::i64vec3(1);
+    p.large = span.x * span.y * span.z > settings_.maxCellsPerCollider;
+    if (p.large) {
+        large_.push_back(id);
+        return;
+    }
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z) cells_[cellKey(x, y, z)].push_back(id);
+}
+
+void PhysicsSystem::queryMoving(std::uint32_t id, bool late) {
+    const std::uint32_t stamp = ++queryStamp_;
+    const Aabb reach = proxies_[id].bounds.expanded(settings_.contactSlop);
+    auto visit = [&](std::uint32_t other) {
+        if (other == id) return;
+        Proxy& q = proxies_[other];
+        if (q.queryStamp == stamp || q.stale) return;
+        q.queryStamp = stamp;
+        if (q.movedStep == step_) {
+            // Two moving colliders find each other; the lower one tests the pair. A late query
+            // tests all it meets (a pair tested twice in a step is simply seen again).
+            if (other < id && !late) return;
+        } else if (q.checkedStep != step_) {
+            q.checkedStep = step_;
+            if (transforms_[other]->version() != versions_[other]) {
+                q.stale = true;
+                stale_.push_back(other);  // its cells and volume are old: it is placed anew first
+                return;
+            }
+        }
+        ++stats_.candidatePairs;
+        if (!reach.overlaps(q.bounds)) return;
+        considerPair(id, other);
+    };
+    const Proxy& p = proxies_[id];
+    if (p.large) {
+        // A big moving collider: test everything (the grid would cost it more).
+        for (std::uint32_t other = 0; other < proxies_.size(); ++other)
+            if (proxies_[other].collider && proxies_[other].inGrid) visit(other);
+        return;
+    }
+    for (std::uint32_t other : large_) visit(other);
+    const glm::ivec3 lo = cellOf(reach.min), hi = cellOf(reach.max);
+    for (int x = lo.x; x <= hi.x; ++x)
+        for (int y = lo.y; y <= hi.y; ++y)
+            for (int z = lo.z; z <= hi.z; ++z) {
+                auto it = cells_.find(cellKey(x, y, z));
+                if (it == cells_.end()) continue;
+                // Copy-free walk: considerPair never changes the grid.
+                for (std::uint32_t other : it->second) visit(other);
+            }
+}
+
+// ---------------------------------------------------------------- contacts
+
+PhysicsSystem::PairKind PhysicsSystem::pairKind(const Proxy& a, const Proxy& b) const {
+    if (!a.body && !b.body) return PairKind::None;
+    if (a.body == b.body) return PairKind::None;
+    if (a.collider->isTrigger || b.collider->isTrigger) return PairKind::Trigger;
+    if ((a.body && !a.body->isKinematic) || (b.body && !b.body->isKinematic)) return PairKind::Solid;
+    return PairKind::None;
+}
+
+void PhysicsSystem::considerPair(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t a = std::min(x, y), b = std::max(x, y);
+    const Proxy& pa = proxies_[a];
+    const Proxy& pb = proxies_[b];
+    const PairKind kind = pairKind(pa, pb);
+    if (kind == PairKind::None) return;
+    ++stats_.narrowTests;
+    const std::uint64_t key = pairKey(a, b);
+    auto it = contactIndex_.find(key);
+    if (it != contactIndex_.end() && contacts_[it->second].kind != kind) {
+        // A trigger flag or a body's kind changed under an open contact: it ends, a new one starts.
+        endContact(it->second, events_);
+        it = contactIndex_.end();
+    }
+    const bool open = it != contactIndex_.end();
+    const float threshold = open && kind == PairKind::Solid ? -settings_.contactSlop : 0.f;
+    const Penetration pen = penetration(pa.shape, pb.shape, threshold);
+    if (pen.depth <= threshold) return;
+    if (open) {
+        Contact& c = contacts_[it->second];
+        c.seenStep = step_;
+        c.penetration = pen;
+        return;
+    }
+    Contact c;
+    c.a = a;
+    c.b = b;
+    c.kind = kind;
+    c.alive = true;
+    c.fresh = true;
+    c.seenStep = step_;
+    c.serial = nextSerial_++;
+    c.penetration = pen;
+    contactIndex_.emplace(key, static_cast<std::uint32_t>(contacts_.size()));
+    contacts_.push_back(c);
+}
+
+void PhysicsSystem::endContact(std::uint32_t index, std::vector<Event>& events) {
+    Contact& c = contacts_[index];
+    assert(c.alive);
+    c.alive = false;
+    contactIndex_.erase(pairKey(c.a, c.b));
+    // Only a contact whose entered message went out is left; one never announced just ends.
+    if (c.kind == PairKind::Trigger && c.announced) {
+        const Proxy& pa = proxies_[c.a];
+        const Proxy& pb = proxies_[c.b];
+        events.push_back({Message::Left, pa.collider, pb.collider, pa.body, pb.body, index, c.serial});
+    }
+}
+
+void PhysicsSystem::processContacts() {
+    const auto count = static_cast<std::uint32_t>(contacts_.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Contact& c = contacts_[i];
+        if (!c.alive) continue;
+        const Proxy& pa = proxies_[c.a];
+        const Proxy& pb = proxies_[c.b];
+        if (c.seenStep != step_) {
+            // Not found again: over if either side moved (it was looked for) or the pair no
+            // longer qualifies; two resting colliders keep their contact.
+            const bool lookedFor = pa.movedStep == step_ || pb.movedStep == step_;
+            if (lookedFor || pairKind(pa, pb) != c.kind) {
+                endContact(i, events_);
+                continue;
+            }
+        }
+        if (c.fresh) {
+            c.fresh = false;
+            const Message m = c.kind == PairKind::Trigger ? Message::Entered : Message::Collided;
+            events_.push_back({m, pa.collider, pb.collider, pa.body, pb.body, i, c.serial});
+        } else if (c.kind == PairKind::Trigger) {
+            events_.push_back({Message::Staying, pa.collider, pb.collider, pa.body, pb.body, i, c.serial});
+        }
+    }
+}
+
+void PhysicsSystem::resolvePenetrations() {
+    // Pushes add up per body, and what earlier contacts pushed counts against later ones, so a
+    // body touching a wall with two colliders moves out once, not twice.
+    struct Push {
+        RigidBody* body;
+        glm::vec3 moved;
+    };
+    std::vector<Push> pushes;
+    // Index of the body's push, or -1 for a body that is not pushed (none, or kinematic).
+    auto pushOf = [&](RigidBody* b) -> int {
+        if (!b || b->isKinematic) return -1;
+        for (std::size_t i = 0; i < pushes.size(); ++i)
+            if (pushes[i].body == b) return static_cast<int>(i);
+        pushes.push_back({b, glm::vec3(0)});
+        return static_cast<int>(pushes.size() - 1);
+    };
+    for (Contact& c : contacts_) {
+        if (!c.alive || c.kind != PairKind::Solid || c.seenStep != step_ || c.penetration.depth <= 0) continue;
+        RigidBody* ba = proxies_[c.a].body;
+        RigidBody* bb = proxies_[c.b].body;
+        const int ia = pushOf(ba), ib = pushOf(bb);
+        glm::vec3* movedA = ia < 0 ? nullptr : &pushes[static_cast<std::size_t>(ia)].moved;
+        glm::vec3* movedB = ib < 0 ? nullptr : &pushes[static_cast<std::size_t>(ib)].moved;
+        const glm::vec3 n = c.penetration.normal;  // a towards b
+        const float depth = c.penetration.depth - glm::dot((movedB ? *movedB : glm::vec3(0)) - (movedA ? *movedA : glm::vec3(0)), n);
+        c.penetration.depth = 0;
+        // Shares of the push: by inverse mass between two dynamic bodies, all of it otherwise.
+        float shareA = movedA ? 1.f : 0.f, shareB = movedB ? 1.f : 0.f;
+        if (movedA && movedB) {
+            const float wa = 1.f / std::max(ba->mass, 1e-6f), wb = 1.f / std::max(bb->mass, 1e-6f);
+            shareA = wa / (wa + wb);
+            shareB = wb / (wa + wb);
+        }
+        if (depth > 0) {
+            if (movedA) *movedA -= n * depth * shareA;
+            if (movedB) *movedB += n * depth * shareB;
+        }
+        // The part of the velocities that drives them into each other goes.
+        if (movedA && movedB) {
+            const float va = glm::dot(ba->velocity, n), vb = glm::dot(bb->velocity, n);
+            if (va > vb) {
+                const float common = va * shareB + vb * shareA;  // momentum kept, inelastic
+                ba->velocity += n * (common - va);
+                bb->velocity += n * (common - vb);
+            }
+        } else if (movedA) {
+            const float into = glm::dot(ba->velocity, n);
+            if (into > 0) ba->velocity -= n * into;
+        } else if (movedB) {
+            const float into = glm::dot(bb->velocity, -n);
+            if (into > 0) bb->velocity += n * into;
+        }
+    }
+    for (const Push& p : pushes) {
+        if (p.moved == glm::vec3(0)) continue;
+        Transform& t = p.body->object().transform();
+        t.setPosition(t.position() + p.moved);
+    }
+}
+
+void PhysicsSystem::compactContacts() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+        if (!contacts_[i].alive) continue;
+        if (out != i) contacts_[out] = contacts_[i];
+        contactIndex_[pairKey(contacts_[out].a, contacts_[out].b)] = static_cast<std::uint32_t>(out);
+        ++out;
+    }
+    contacts_.resize(out);
+}
+
+// ---------------------------------------------------------------- messages
+
+void PhysicsSystem::deliverAll(std::vector<Event>& events) {
+    delivering_ = true;
+    // Handlers may end contacts (their left messages wait in pendingLeaves_) but never add events
+    // to this list, so an index walk is safe.
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event e = events[i];
+        const bool current = e.message == Message::Left ||
+                             (e.contact < contacts_.size() && contacts_[e.contact].alive &&
+                              contacts_[e.contact].serial == e.serial);
+        if (current) {
+            if (e.message == Message::Entered) contacts_[e.contact].announced = true;
+            deliver(e);
+        }
+        flushPendingLeaves();
+    }
+    events.clear();
+    delivering_ = false;
+}
+
+void PhysicsSystem::flushPendingLeaves() {
+    const bool outer = !delivering_;
+    delivering_ = true;
+    // Left messages ended by a handler of these messages join the end of the list.
+    for (std::size_t i = 0; i < pendingLeaves_.size(); ++i) {
+        const Event e = pendingLeaves_[i];
+        deliver(e);
+    }
+    pendingLeaves_.clear();
+    if (outer) delivering_ = false;
+}
+
+namespace {
+
+void sendTo(SceneObject& object, int message, Collider& other) {
+    // A handler may add components to this object; those are not told about this contact.
+    const std::size_t count = object.components().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = *object.components()[i];
+        if (!c.isLive()) continue;
+        switch (message) {
+            case 0: PhysicsMessages::triggerEntered(c, other); break;
+            case 1: PhysicsMessages::triggerStaying(c, other); break;
+            case 2: PhysicsMessages::triggerLeft(c, other); break;
+            default: PhysicsMessages::collided(c, other); break;
+        }
+    }
+}
+
+void sendToSide(int message, Collider& self, RigidBody* body, Collider& other) {
+    SceneObject& own = self.object();
+    sendTo(own, message, other);
+    if (body && &body->object() != &own) sendTo(body->object(), message, other);
+}
+
+}  // namespace
+
+void PhysicsSystem::deliver(const Event& e) {
+    const int m = static_cast<int>(e.message);
+    sendToSide(m, *e.a, e.bodyA, *e.b);
+    sendToSide(m, *e.b, e.bodyB, *e.a);
+}
+
+}  // namespace furrow

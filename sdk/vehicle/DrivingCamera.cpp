@@ -1,0 +1,78 @@
+#include "sdk/vehicle/DrivingCamera.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "sdk/vehicle/VehicleController.h"
+#include "sdk/vehicle/VehicleManager.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace furrow::sdk {
+
+VehicleController* DrivingCamera::target() const {
+    if (VehicleController* v = vehicle.get()) return v;
+    VehicleManager* m = VehicleManager::instance();
+    return m ? m->vehicle() : nullptr;
+}
+
+void DrivingCamera::onEnabled() {
+    placed_ = false;
+    fieldOfView_ = minFieldOfView;
+    if (VehicleManager* m = VehicleManager::instance()) m->offerCamera(*this);
+}
+
+void DrivingCamera::snap() { place(1, 1); }
+
+void DrivingCamera::onLateFrame() {
+    const float dt = time().delta();
+    if (!placed_) {
+        snap();
+        return;
+    }
+    place(1 - std::exp(-followSpeed * dt), 1 - std::exp(-fieldOfViewSpeed * dt));
+}
+
+void DrivingCamera::place(float blend, float fovBlend) {
+    VehicleController* v = target();
+    if (!v) return;
+    const Transform& vt = v->object().transform();
+    const glm::vec3 f = vt.forward();
+    // Heading of the vehicle on the ground, plus the horizontal orbit.
+    const float heading = std::atan2(f.x, f.z) + glm::radians(orbitX);
+    const float elevation = glm::radians(orbitY);
+    const glm::quat turn = glm::angleAxis(heading, glm::vec3(0, 1, 0));
+    const glm::vec3 back = turn * glm::vec3(0, std::sin(elevation), -std::cos(elevation));
+    const glm::vec3 spot = vt.position() + back * distance + glm::vec3(0, height, 0);
+    const glm::quat look = turn * glm::angleAxis(glm::radians(pitchAngle + orbitY), glm::vec3(1, 0, 0));
+
+    Transform& t = object().transform();
+    t.setPosition(glm::mix(t.position(), spot, blend));
+    t.setRotation(glm::slerp(t.rotation(), look, blend));
+
+    const float top = std::max(v->maxSpeed, 1.f);
+    const float wanted = minFieldOfView + (maxFieldOfView - minFieldOfView) * std::clamp(v->speed() / top, 0.f, 1.f);
+    fieldOfView_ += (wanted - fieldOfView_) * fovBlend;
+    placed_ = true;
+}
+
+void DrivingCamera::reflect(TypeRegistry& r) {
+    r.component<DrivingCamera>("DrivingCamera")
+        .field("vehicle", &DrivingCamera::vehicle)
+        .field("distance", &DrivingCamera::distance)
+        .field("height", &DrivingCamera::height)
+        .field("pitchAngle", &DrivingCamera::pitchAngle)
+        .field("orbitX", &DrivingCamera::orbitX)
+        .field("orbitY", &DrivingCamera::orbitY)
+        .field("minFieldOfView", &DrivingCamera::minFieldOfView)
+        .field("maxFieldOfView", &DrivingCamera::maxFieldOfView)
+        .field("followSpeed", &DrivingCamera::followSpeed)
+        .field("fieldOfViewSpeed", &DrivingCamera::fieldOfViewSpeed)
+        .property("fieldOfView", &DrivingCamera::fieldOfView)
+        .operation("snap", &DrivingCamera::snap);
+}
+
+}  // namespace furrow::sdk

@@ -1,0 +1,55 @@
+#pragma once
+// The third-person camera behind the player's vehicle. After the frame's movement (late frame) it
+// moves its object towards the spot `distance` metres behind and `height` metres above the
+// vehicle, turned by the orbit angles, looking ahead and `pitchAngle` degrees down; the field of
+// view widens from `minFieldOfView` standing to `maxFieldOfView` at the vehicle's top speed.
+// The render camera on the same object takes `fieldOfView()` from it.
+//
+// Without a vehicle of its own it follows the manager's active player vehicle. The first frame
+// it is placed at once; later it follows smoothly (`followSpeed`, per second).
+#include "engine/base/Ref.h"
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+namespace furrow {
+class TypeRegistry;
+}
+
+namespace furrow::sdk {
+
+class VehicleController;
+
+class DrivingCamera : public Component {
+public:
+    Ref<VehicleController> vehicle;
+    float distance = 7;
+    float height = 2.5f;
+    float pitchAngle = 8;  // degrees down from the horizontal
+    float orbitX = 0;      // degrees around the vehicle (horizontal orbit), 0 behind it
+    float orbitY = 0;      // degrees above the vehicle (vertical orbit)
+    float minFieldOfView = 50;
+    float maxFieldOfView = 70;
+    float followSpeed = 6;
+    float fieldOfViewSpeed = 3;
+
+    float fieldOfView() const { return fieldOfView_; }
+    // The vehicle followed: its own, or the active player vehicle.
+    VehicleController* target() const;
+    // Puts the camera at its spot at once.
+    void snap();
+
+    static void reflect(TypeRegistry& registry);
+
+protected:
+    void onEnabled() override;
+    void onLateFrame() override;
+
+private:
+    void place(float blend, float fovBlend);
+
+    float fieldOfView_ = 50;
+    bool placed_ = false;
+};
+
+}  // namespace furrow::sdk

@@ -1,0 +1,35 @@
+#pragma once
+// The on-screen steering wheel. The UI turns it with setValue(degrees) while the pointer holds it
+// (press/release); let go, it turns back to the middle at `returnSpeed`. Steering is the angle
+// over `maxAngle`, used while the control mode is the steering wheel.
+#include "engine/core/Component.h"
+
+namespace furrow {
+class TypeRegistry;
+}
+
+namespace furrow::sdk {
+
+class SteeringWheelControl : public Component {
+public:
+    float maxAngle = 270;     // degrees either way
+    float returnSpeed = 540;  // degrees per second once let go
+    float angle = 0;
+    bool held = false;
+
+    void press() { held = true; }
+    void release() { held = false; }
+    void setValue(float degrees);
+    float steer() const;
+
+    static void reflect(TypeRegistry& registry);
+
+protected:
+    void onFrame() override;
+    void onDisabled() override;
+
+private:
+    void report() const;
+};
+
+}  // namespace furrow::sdk

@@ -1,0 +1,23 @@
+#include "sdk/vehicle/VehicleTypes.h"
+
+#include "sdk/vehicle/DrivingButton.h"
+#include "sdk/vehicle/DrivingCamera.h"
+#include "sdk/vehicle/NitroReserve.h"
+#include "sdk/vehicle/SteeringWheelControl.h"
+#include "sdk/vehicle/TiltControl.h"
+#include "sdk/vehicle/VehicleController.h"
+#include "sdk/vehicle/VehicleManager.h"
+
+namespace furrow::sdk {
+
+void registerVehicleTypes(TypeRegistry& registry) {
+    VehicleController::reflect(registry);
+    NitroReserve::reflect(registry);
+    DrivingCamera::reflect(registry);
+    VehicleManager::reflect(registry);
+    DrivingButton::reflect(registry);
+    SteeringWheelControl::reflect(registry);
+    TiltControl::reflect(registry);
+}
+
+}  // namespace furrow::sdk
