@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/farming/FarmingTypes.h"
 #include "game/state/GameStateTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
@@ -32,6 +33,7 @@ void registerAllTypes(TypeRegistry& r) {
     sdk::registerAnalyticsTypes(r);
     // game
     registerGameStateTypes(r);
+    registerFarmingTypes(r);
 }
 
 }  // namespace furrow

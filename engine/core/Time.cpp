@@ -19,6 +19,7 @@ int Time::advance(float realSeconds) {
     if (steps > maxPhysicsStepsPerFrame) {
         steps = maxPhysicsStepsPerFrame;
         physicsBacklog_ = 0;  // drop the backlog instead of catching up over the next frames
+        physicsTime_ = gameTime_ - steps * static_cast<double>(physicsStep);
     } else {
         physicsBacklog_ = std::max(0.0, physicsBacklog_ - steps * static_cast<double>(physicsStep));
     }

@@ -18,8 +18,9 @@ public:
     float smoothDelta() const { return smoothDelta_; }
     float scale() const { return scale_; }
     void setScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
-    // Game seconds since the world started.
-    double gameTime() const { return gameTime_; }
+    // Game seconds since the world started; inside a physics step, the time of that step (so
+    // steps run in one frame read times 0.02 s apart).
+    double gameTime() const { return inPhysicsStep_ ? physicsTime_ : gameTime_; }
     // Real seconds since the world started, unaffected by the time scale.
     double realTime() const { return realTime_; }
     std::int64_t frameCount() const { return frameCount_; }
@@ -27,11 +28,15 @@ public:
 
     // Advances the clocks by one frame of `realSeconds`; returns the physics steps to run.
     int advance(float realSeconds);
-    void setInPhysicsStep(bool inside) { inPhysicsStep_ = inside; }
+    // Enters the next physics step (its clock moves on by one step) or leaves it.
+    void setInPhysicsStep(bool inside) {
+        if (inside) physicsTime_ += physicsStep;
+        inPhysicsStep_ = inside;
+    }
 
 private:
     float delta_ = 0, realDelta_ = 0, smoothDelta_ = 1.f / 60.f, scale_ = 1;
-    double gameTime_ = 0, realTime_ = 0, physicsBacklog_ = 0;
+    double gameTime_ = 0, realTime_ = 0, physicsBacklog_ = 0, physicsTime_ = 0;
     std::int64_t frameCount_ = 0;
     bool inPhysicsStep_ = false;
 };

@@ -202,3 +202,20 @@ TEST(TimeTest, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+TEST(TimeTest, EachPhysicsStepOfAFrameReadsItsOwnTime) {
+    Time t;
+    const int steps = t.advance(0.05f);  // two steps, 0.01 s left over
+    ASSERT_EQ(steps, 2);
+    std::vector<double> seen;
+    for (int i = 0; i < steps; ++i) {
+        t.setInPhysicsStep(true);
+        seen.push_back(t.gameTime());
+        t.setInPhysicsStep(false);
+    }
+    EXPECT_NEAR(seen[0], 0.02, 1e-9);
+    EXPECT_NEAR(seen[1], 0.04, 1e-9);
+    EXPECT_NEAR(t.gameTime(), 0.05, 1e-6) << "outside the steps, the frame's time";
+}
+}  // namespace

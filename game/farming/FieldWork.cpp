@@ -1,0 +1,40 @@
+#include "game/farming/FieldWork.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "game/farming/AutoMaterialFade.h"
+#include "game/farming/ToolsController.h"
+#include "sdk/vehicle/VehicleController.h"
+#include "sdk/vehicle/VehicleManager.h"
+
+namespace furrow::fieldwork {
+
+float playerSpeed() {
+    sdk::VehicleManager* manager = sdk::VehicleManager::instance();
+    if (!manager) return 0;
+    sdk::VehicleController* vehicle = manager->vehicle();
+    return vehicle ? vehicle->speed() : 0;
+}
+
+ToolsController* sequencer() {
+    ToolsController* tools = ToolsController::instance.get();
+    return tools && !tools->isDestroyed() ? tools : nullptr;
+}
+
+void shutDown(ToolsController& tools, Component& self) {
+    tools.EnableParticles(false);
+    tools.EnableCollders(false);
+    tools.EnableAnimator(false, PullType::Up);
+    self.setEnabled(false);
+}
+
+void disableColliders(SceneObject& object) {
+    for (Collider* c : object.getAll<Collider>()) c->setEnabled(false);
+}
+
+void startFade(SceneObject& object, bool fadeIn, float rate) {
+    object.add<AutoMaterialFade>().FadeNow(fadeIn, rate);
+}
+
+}  // namespace furrow::fieldwork

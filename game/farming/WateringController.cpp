@@ -1,0 +1,59 @@
+#include "game/farming/WateringController.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/farming/AutoScalingDirection.h"
+#include "game/farming/FieldWork.h"
+#include "game/farming/ToolsController.h"
+
+namespace furrow {
+
+void WateringController::EnableScalling(SceneObject* obj) {
+    if (!obj) return;
+    fieldwork::disableColliders(*obj);
+    auto& grow = obj->add<AutoScalingDirection>();
+    grow.directionType = ScallingDirection::Y_Axis;
+    grow.forwardScalling = true;
+    grow.max_Scale = 0.23f;
+    grow.min_Scale = 0;
+    grow.scalingSpeed = 0.4f;
+    grow.StartScaling();
+}
+
+void WateringController::EnabelMesh(SceneObject* obj) {
+    if (!obj) return;
+    for (const auto& child : obj->children())
+        if (MeshRenderer* r = child->get<MeshRenderer>()) r->setEnabled(true);
+}
+
+void WateringController::onTriggerEntered(Collider& other) {
+    ToolsController* tools = fieldwork::sequencer();
+    if (!tools) return;
+    SceneObject& touched = other.object();
+    if (touched.hasTag(fieldwork::cropTag)) {
+        if (fieldwork::playerSpeed() > fieldwork::wateringSpeed && !tools->isCompleted()) {
+            EnableScalling(&touched);
+            tools->EnableParticles(true);
+            tools->EnableCollders(true);
+            tools->UpdateLife();
+        } else if (tools->isCompleted()) {
+            fieldwork::shutDown(*tools, *this);
+            return;
+        }
+    }
+    if (!frontCollider && touched.hasTag(fieldwork::seedingTag) && !tools->isCompleted()) {
+        fieldwork::startFade(touched, false, 1.2f);
+        fieldwork::disableColliders(touched);
+    }
+}
+
+void WateringController::reflect(TypeRegistry& r) {
+    r.component<WateringController>("WateringController")
+        .field("frontCollider", &WateringController::frontCollider)
+        .operation("EnableScalling", &WateringController::EnableScalling)
+        .operation("EnabelMesh", &WateringController::EnabelMesh);
+}
+
+}  // namespace furrow
