@@ -37,4 +37,23 @@ void startFade(SceneObject& object, bool fadeIn, float rate) {
     object.add<AutoMaterialFade>().FadeNow(fadeIn, rate);
 }
 
+void cropContact(Component& self, bool frontCollider, SceneObject& touched, float threshold, bool fadeSeedingIn,
+                 const std::function<void(ToolsController&, SceneObject&)>& work) {
+    ToolsController* tools = sequencer();
+    if (!tools) return;
+    if (touched.hasTag(cropTag)) {
+        if (playerSpeed() > threshold && !tools->isCompleted()) {
+            work(*tools, touched);
+            tools->UpdateLife();
+        } else if (tools->isCompleted()) {
+            shutDown(*tools, self);
+            return;
+        }
+    }
+    if (!frontCollider && touched.hasTag(seedingTag) && !tools->isCompleted()) {
+        startFade(touched, fadeSeedingIn, 1.2f);
+        disableColliders(touched);
+    }
+}
+
 }  // namespace furrow::fieldwork

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // What the field-work components (plough, seeder, waterer, sprayer, harvester, grass cutter)
 // share: the speed of the player's vehicle, the task sequencer, and the shutdown once the task is
 // done. Each of them sits on a working volume of the tool and reacts to the field objects it
@@ -34,6 +35,13 @@ void shutDown(ToolsController& tools, Component& self);
 void disableColliders(SceneObject& object);
 // Adds a material fade to `object` and starts it on the object's own material.
 void startFade(SceneObject& object, bool fadeIn, float rate);
+
+// The contact rule the crop tools share (waterer, sprayer, harvester, grass cutter): a "crop"
+// object touched faster than `threshold` while the task runs is worked by `work` and counts one
+// step; touched once the task is complete, the tool shuts down. A rear volume (not
+// `frontCollider`) also fades the "seeding" patches it passes, in or out, while the task runs.
+void cropContact(Component& self, bool frontCollider, SceneObject& touched, float threshold, bool fadeSeedingIn,
+                 const std::function<void(ToolsController&, SceneObject&)>& work);
 
 }  // namespace fieldwork
 }  // namespace furrow

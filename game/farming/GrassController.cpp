@@ -9,22 +9,8 @@
 namespace furrow {
 
 void GrassController::onTriggerEntered(Collider& other) {
-    ToolsController* tools = fieldwork::sequencer();
-    if (!tools) return;
-    SceneObject& touched = other.object();
-    if (touched.hasTag(fieldwork::cropTag)) {
-        if (fieldwork::playerSpeed() > fieldwork::grassCuttingSpeed && !tools->isCompleted()) {
-            touched.setActive(false);
-            tools->UpdateLife();
-        } else if (tools->isCompleted()) {
-            fieldwork::shutDown(*tools, *this);
-            return;
-        }
-    }
-    if (!frontCollider && touched.hasTag(fieldwork::seedingTag) && !tools->isCompleted()) {
-        fieldwork::startFade(touched, false, 1.2f);
-        fieldwork::disableColliders(touched);
-    }
+    fieldwork::cropContact(*this, frontCollider, other.object(), fieldwork::grassCuttingSpeed, false,
+                           [](ToolsController&, SceneObject& grass) { grass.setActive(false); });
 }
 
 void GrassController::reflect(TypeRegistry& r) {

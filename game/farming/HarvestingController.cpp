@@ -9,22 +9,8 @@
 namespace furrow {
 
 void HarvestingController::onTriggerEntered(Collider& other) {
-    ToolsController* tools = fieldwork::sequencer();
-    if (!tools) return;
-    SceneObject& touched = other.object();
-    if (touched.hasTag(fieldwork::cropTag)) {
-        if (fieldwork::playerSpeed() > fieldwork::harvestingSpeed && !tools->isCompleted()) {
-            touched.setActive(false);
-            tools->UpdateLife();
-        } else if (tools->isCompleted()) {
-            fieldwork::shutDown(*tools, *this);
-            return;
-        }
-    }
-    if (!frontCollider && touched.hasTag(fieldwork::seedingTag) && !tools->isCompleted()) {
-        fieldwork::startFade(touched, true, 1.2f);
-        fieldwork::disableColliders(touched);
-    }
+    fieldwork::cropContact(*this, frontCollider, other.object(), fieldwork::harvestingSpeed, true,
+                           [](ToolsController&, SceneObject& plant) { plant.setActive(false); });
 }
 
 void HarvestingController::onTriggerStaying(Collider& other) {

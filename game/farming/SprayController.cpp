@@ -46,27 +46,15 @@ void SprayController::ChanegMate(MeshRenderer* renderer) {
 }
 
 void SprayController::onTriggerEntered(Collider& other) {
-    ToolsController* tools = fieldwork::sequencer();
-    if (!tools) return;
-    SceneObject& touched = other.object();
-    if (touched.hasTag(fieldwork::cropTag)) {
-        if (fieldwork::playerSpeed() > fieldwork::sprayingSpeed && !tools->isCompleted()) {
-            EnableScalling(&touched);
-            // Corn plants keep their own look.
-            if (GameManager::Instance().modeType != ModeType::Corn)
-                for (const auto& child : touched.children()) ChanegMate(child->get<MeshRenderer>());
-            tools->EnableParticles(true);
-            tools->EnableCollders(true);
-            tools->UpdateLife();
-        } else if (tools->isCompleted()) {
-            fieldwork::shutDown(*tools, *this);
-            return;
-        }
-    }
-    if (!frontCollider && touched.hasTag(fieldwork::seedingTag) && !tools->isCompleted()) {
-        fieldwork::startFade(touched, false, 1.2f);
-        fieldwork::disableColliders(touched);
-    }
+    fieldwork::cropContact(*this, frontCollider, other.object(), fieldwork::sprayingSpeed, false,
+                           [this](ToolsController& tools, SceneObject& plant) {
+                               EnableScalling(&plant);
+                               // Corn plants keep their own look.
+                               if (GameManager::Instance().modeType != ModeType::Corn)
+                                   for (const auto& child : plant.children()) ChanegMate(child->get<MeshRenderer>());
+                               tools.EnableParticles(true);
+                               tools.EnableCollders(true);
+                           });
 }
 
 void SprayController::reflect(TypeRegistry& r) {

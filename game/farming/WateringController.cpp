@@ -29,24 +29,12 @@ void WateringController::EnabelMesh(SceneObject* obj) {
 }
 
 void WateringController::onTriggerEntered(Collider& other) {
-    ToolsController* tools = fieldwork::sequencer();
-    if (!tools) return;
-    SceneObject& touched = other.object();
-    if (touched.hasTag(fieldwork::cropTag)) {
-        if (fieldwork::playerSpeed() > fieldwork::wateringSpeed && !tools->isCompleted()) {
-            EnableScalling(&touched);
-            tools->EnableParticles(true);
-            tools->EnableCollders(true);
-            tools->UpdateLife();
-        } else if (tools->isCompleted()) {
-            fieldwork::shutDown(*tools, *this);
-            return;
-        }
-    }
-    if (!frontCollider && touched.hasTag(fieldwork::seedingTag) && !tools->isCompleted()) {
-        fieldwork::startFade(touched, false, 1.2f);
-        fieldwork::disableColliders(touched);
-    }
+    fieldwork::cropContact(*this, frontCollider, other.object(), fieldwork::wateringSpeed, false,
+                           [this](ToolsController& tools, SceneObject& plant) {
+                               EnableScalling(&plant);
+                               tools.EnableParticles(true);
+                               tools.EnableCollders(true);
+                           });
 }
 
 void WateringController::reflect(TypeRegistry& r) {
