@@ -9,6 +9,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/farming/FarmingTypes.h"
+#include "game/level/HudTypes.h"
 #include "game/state/GameStateTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
@@ -34,6 +35,7 @@ void registerAllTypes(TypeRegistry& r) {
     // game
     registerGameStateTypes(r);
     registerFarmingTypes(r);
+    registerHudTypes(r);
 }
 
 }  // namespace furrow

@@ -1,0 +1,783 @@
+#include "backends/sdl/SceneRenderer.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSettings.h"
+#include "sdk/minimap/MiniMap.h"
+#include "sdk/vehicle/DrivingCamera.h"
+#include "sdk/vehicle/VehicleController.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace furrow::sdl {
+
+namespace {
+
+// ---------------------------------------------------------------- shaders
+
+constexpr const char* meshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iTexture;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    // The inverse transpose of a rotation-and-scale matrix, without inverting: M * S^-2.
+    vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-12)));
+    vUv = aUv * iTexture.xy + iTexture.zw;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* meshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCutout;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPosition[4];
+uniform vec3 uPointColor[4];
+uniform vec3 uEye;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec4 base = texture(uTexture, vUv) * vColor;
+    if (uCutout == 1 && base.a < 0.5) discard;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPosition[i].xyz - vWorld;
+        float d = length(toLight);
+        float fade = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
+        light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
+    }
+    vec3 c = base.rgb * light;
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+        c = mix(c, uFogColor, f);
+    }
+    fragColor = vec4(c, uCutout == 1 ? 1.0 : base.a);
+}
+)";
+
+constexpr const char* skyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vDirection;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // The view ray through this corner; rays interpolate linearly across the screen.
+    vec4 nearPoint = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
+}
+)";
+
+// Cheap on purpose: software renderers shade every sky pixel with it. Arithmetic hashing (no
+// sines), two octaves of clouds, the sun as one power.
+constexpr const char* skyFragment = R"(#version 330 core
+in vec3 vDirection;
+uniform vec3 uSky;
+uniform float uRotation;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+float hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+void main() {
+    vec3 dir = normalize(vDirection);
+    float e = dir.y;
+    vec3 horizon = mix(uSky, vec3(1.0), 0.45);
+    vec3 ground = uSky * 0.3 + vec3(0.25, 0.23, 0.2);
+    vec3 c = e > 0.0 ? mix(horizon, uSky, sqrt(e)) : mix(horizon, ground, clamp(-e * 5.0, 0.0, 1.0));
+    if (e > 0.01) {
+        float r = radians(uRotation);
+        float cr = cos(r), sr = sin(r);
+        vec2 xz = vec2(cr * dir.x - sr * dir.z, sr * dir.x + cr * dir.z);
+        vec2 p = xz / (e + 0.12) * 1.5;
+        float n = noise(p) * 0.65 + noise(p * 2.3 + 7.0) * 0.35;
+        float cloud = smoothstep(0.5, 0.78, n) * smoothstep(0.01, 0.25, e);
+        c = mix(c, vec3(1.0), cloud * 0.75);
+    }
+    float s = max(dot(dir, -uSunDirection), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    c += uSunColor * (s16 * 0.12 + smoothstep(0.9995, 0.9998, s) * 0.9);
+    if (uFog.z > 0.5) c = mix(uFogColor, c, smoothstep(-0.02, 0.2, e));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* particleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform float uPixelScale;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    gl_PointSize = clamp(aSize * uPixelScale / max(gl_Position.w, 1e-3), 1.0, 128.0);
+    vColor = aColor;
+}
+)";
+
+constexpr const char* particleFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 d = gl_PointCoord * 2.0 - 1.0;
+    float r = dot(d, d);
+    if (r > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
+}
+)";
+
+constexpr const char* shadowVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentre;
+layout(location = 2) in vec2 iSize;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+void main() {
+    vec3 right = vec3(cos(iCentre.w), 0.0, -sin(iCentre.w));
+    vec3 forward = vec3(sin(iCentre.w), 0.0, cos(iCentre.w));
+    vec3 world = iCentre.xyz + right * aCorner.x * iSize.x * 0.5 + forward * aCorner.y * iSize.y * 0.5;
+    vCorner = aCorner;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* shadowFragment = R"(#version 330 core
+in vec2 vCorner;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    fragColor = vec4(0.0, 0.0, 0.0, uStrength * (1.0 - smoothstep(0.45, 1.0, r)));
+}
+)";
+
+glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::array<glm::vec4, 6> p{row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                               row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+    return p;
+}
+
+void setInstancePointers(GLuint buffer, std::size_t firstInstance, std::size_t stride) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t base = firstInstance * stride;
+    for (int i = 0; i < 6; ++i)
+        glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(base + static_cast<std::size_t>(i) * sizeof(glm::vec4)));
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (!ready_) return;
+    for (auto& [mesh, g] : meshes_) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ibo);
+    }
+    GLuint buffers[] = {instanceBuffer_, particleBuffer_, quadBuffer_, shadowBuffer_};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {emptyVao_, particleVao_, quadVao_};
+    glDeleteVertexArrays(3, arrays);
+    if (miniMapFbo_) {
+        glDeleteFramebuffers(1, &miniMapFbo_);
+        glDeleteRenderbuffers(1, &miniMapDepth_);
+        glDeleteTextures(1, &miniMapColor_.id);
+    }
+}
+
+bool SceneRenderer::init(std::string& error) {
+    if (!meshProgram_.build("mesh", meshVertex, meshFragment, error) ||
+        !skyProgram_.build("sky", skyVertex, skyFragment, error) ||
+        !particleProgram_.build("particles", particleVertex, particleFragment, error) ||
+        !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error))
+        return false;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<const void*>(offsetof(Particle, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<const void*>(offsetof(Particle, size)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), reinterpret_cast<const void*>(offsetof(Particle, color)));
+
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glGenBuffers(1, &shadowBuffer_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Shadow), reinterpret_cast<const void*>(offsetof(Shadow, centreAndAngle)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Shadow), reinterpret_cast<const void*>(offsetof(Shadow, size)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    ready_ = true;
+    return true;
+}
+
+// ---------------------------------------------------------------- meshes
+
+SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
+    GpuMesh& g = meshes_[mesh.get()];
+    g.lastFrame = frame_;
+    const bool sameOwner = !g.owner.expired() && g.owner.lock() == mesh;
+    if (sameOwner && g.version == mesh->version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        const GLsizei stride = 8 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        for (GLuint i = 3; i < 9; ++i) {
+            glEnableVertexAttribArray(i);
+            glVertexAttribDivisor(i, 1);
+        }
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    const auto& v = mesh->vertices();
+    const auto& n = mesh->normals();
+    const auto& uv = mesh->uvs();
+    std::vector<float> interleaved;
+    interleaved.reserve(v.size() * 8);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
+        const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
+        interleaved.insert(interleaved.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_DYNAMIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
+                 mesh->indices().data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh->indices().size());
+    g.version = mesh->version();
+    g.owner = mesh;
+    g.bounds = mesh->bounds();
+    ++stats_.meshesUploaded;
+    return &g;
+}
+
+// Meshes not drawn for a while whose owner is gone: their storage may be a new mesh's by now.
+void SceneRenderer::sweepMeshes() {
+    if (frame_ % 120 != 0) return;
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired() && frame_ - it->second.lastFrame > 2) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the frame's scene
+
+void SceneRenderer::gather(const World& world) {
+    drawables_.clear();
+    for (MeshRenderer* r : world.findAll<MeshRenderer>()) {
+        if (!r->isLive()) continue;
+        const SceneObject& o = r->object();
+        const MeshFilter* filter = o.get<MeshFilter>();
+        if (!filter) continue;
+        std::shared_ptr<const Mesh> mesh =
+            filter->hasCustomMesh() ? std::shared_ptr<const Mesh>(filter->sharedCustomMesh()) : Mesh::primitive(filter->shape);
+        if (!mesh || mesh->empty()) continue;
+        GpuMesh* g = upload(mesh);
+        const Material& m = r->drawnMaterial(0);
+        Drawable d;
+        d.mesh = g;
+        d.texture = textures_.material(m.mainTexture);
+        d.transparent = m.isTransparent();
+        d.cutout = m.renderMode == RenderMode::Cutout;
+        d.instance.model = o.transform().localToWorld();
+        d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
+        d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
+        const glm::mat4& model = d.instance.model;
+        d.centre = glm::vec3(model * glm::vec4(g->bounds.center(), 1));
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
+        drawables_.push_back(d);
+    }
+
+    particles_.clear();
+    for (ParticleEffect* fx : world.findAll<ParticleEffect>()) {
+        if (!fx->isLive()) continue;
+        const float life = std::max(fx->lifetime, 1e-3f);
+        for (const auto& p : fx->particles()) {
+            const float age = std::clamp(p.age / life, 0.f, 1.f);
+            particles_.push_back({p.position, fx->startSize, {fx->color.r, fx->color.g, fx->color.b, fx->color.a * (1 - age * age)}});
+        }
+    }
+
+    // A soft dark patch under each vehicle, as wide and long as its meshes, on the ground below it.
+    shadows_.clear();
+    for (sdk::VehicleController* v : world.findAll<sdk::VehicleController>()) {
+        if (!v->isLive()) continue;
+        const Transform& t = v->object().transform();
+        const glm::vec3 origin = t.position(), right = glm::normalize(t.right() * glm::vec3(1, 0, 1) + glm::vec3(1e-6f, 0, 0));
+        const glm::vec3 forward(-right.z, 0, right.x);
+        std::vector<MeshRenderer*> parts;
+        v->object().getAllInChildren<MeshRenderer>(parts);
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        float bottom = 1e9f;
+        for (MeshRenderer* part : parts) {
+            const MeshFilter* f = part->object().get<MeshFilter>();
+            const Mesh* mesh = f ? f->mesh() : nullptr;
+            if (!mesh || mesh->empty()) continue;
+            const Bounds b = mesh->bounds();
+            const glm::mat4& m = part->object().transform().localToWorld();
+            for (int c = 0; c < 8; ++c) {
+                const glm::vec3 local(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z);
+                const glm::vec3 w = glm::vec3(m * glm::vec4(local, 1)) - origin;
+                const glm::vec2 along(glm::dot(w, right), glm::dot(w, forward));
+                lo = glm::min(lo, along);
+                hi = glm::max(hi, along);
+                bottom = std::min(bottom, w.y + origin.y);
+            }
+        }
+        if (bottom > 1e8f) continue;
+        // The ground is at the wheels, or at the vehicle's own origin when its meshes float above it.
+        bottom = std::min(bottom, origin.y);
+        const glm::vec2 mid = (lo + hi) * 0.5f;
+        const glm::vec3 centre = origin + right * mid.x + forward * mid.y;
+        shadows_.push_back({{centre.x, bottom + 0.03f, centre.z, std::atan2(forward.x, forward.z)}, (hi - lo) * 1.25f});
+    }
+}
+
+void SceneRenderer::prepareLights(const World& world) {
+    Lights l;
+    const RenderSettings* settings = RenderSettings::of(world);
+    l.hasSettings = settings != nullptr;
+    if (settings) {
+        l.ambient = rgb(settings->ambientColor);
+        l.fog = settings->fog;
+        l.fogColor = rgb(settings->fogColor);
+        l.fogStart = settings->fogStart;
+        l.fogEnd = settings->fogEnd;
+        l.skyColor = settings->sky.empty() ? rgb(settings->skyColor) : rgb(settings->skyMaterial().color);
+        l.skyRotation = settings->skyRotation();
+    }
+    if (const Light* sun = Light::sun(world)) {
+        l.sunDirection = glm::normalize(sun->direction());
+        l.sunColor = rgb(sun->color) * sun->intensity;
+    } else {
+        // A scene without a sun still shows its shapes.
+        l.sunDirection = glm::normalize(glm::vec3(0.3f, -1, 0.4f));
+        l.sunColor = glm::vec3(0.55f);
+    }
+    for (const Light* light : Light::all(world)) {
+        if (light->type != LightType::Point || l.points == 4) continue;
+        const glm::vec3 p = light->object().transform().position();
+        l.pointPosition[l.points] = {p, std::max(light->range, 1e-3f)};
+        l.pointColor[l.points] = rgb(light->color) * light->intensity;
+        ++l.points;
+    }
+    lights_ = l;
+}
+
+// ---------------------------------------------------------------- drawing
+
+void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
+    ++frame_;
+    stats_ = {};
+    sweepMeshes();
+    gather(world);
+    prepareLights(world);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // see Camera.h: the left-handed world turns front faces clockwise
+    glEnable(GL_PROGRAM_POINT_SIZE);
+
+    const std::vector<Camera*> cameras = Camera::inDrawOrder(world);
+    bool any = false;
+    for (Camera* camera : cameras) {
+        if (camera->target != CameraTarget::Main) continue;
+        View v;
+        const glm::vec4 vp = glm::clamp(camera->viewport, glm::vec4(0), glm::vec4(1));
+        v.viewport = {static_cast<int>(vp.x * framebuffer.x), static_cast<int>(vp.y * framebuffer.y),
+                      std::max(1, static_cast<int>(vp.z * framebuffer.x)), std::max(1, static_cast<int>(vp.w * framebuffer.y))};
+        const float aspect = static_cast<float>(v.viewport.z) / static_cast<float>(v.viewport.w);
+        v.view = camera->view();
+        // The driving camera widens its view with speed; the render camera on its object shows that.
+        const auto* driving = camera->object().get<sdk::DrivingCamera>();
+        if (driving && driving->isLive() && !camera->orthographic)
+            v.projection = glm::perspective(glm::radians(driving->fieldOfView()), aspect, camera->nearClip, camera->farClip);
+        else
+            v.projection = camera->projection(aspect);
+        v.viewProjection = v.projection * v.view;
+        v.eye = camera->object().transform().position();
+        v.sky = camera->clear == CameraClear::Sky;
+        v.clearColour = camera->clear == CameraClear::Color;
+        v.clearDepthOnly = camera->clear == CameraClear::DepthOnly;
+        v.clear = {camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1};
+        if (v.sky && !lights_.hasSettings) lights_.skyColor = rgb(camera->clearColor);
+        drawView(v);
+        any = true;
+    }
+    if (!any) {
+        // Nothing looks at the world: the sky colour alone, so menus over it are not on black.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, framebuffer.x, framebuffer.y);
+        glClearColor(lights_.skyColor.r, lights_.skyColor.g, lights_.skyColor.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    miniMapDrawn_ = false;
+    View map;
+    if (miniMapView(world, map)) {
+        ensureMiniMapTarget();
+        glBindFramebuffer(GL_FRAMEBUFFER, miniMapFbo_);
+        map.viewport = {0, 0, miniMapPixels, miniMapPixels};
+        drawView(map);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        miniMapDrawn_ = true;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, framebuffer.x, framebuffer.y);
+    glBindVertexArray(0);
+}
+
+bool SceneRenderer::miniMapView(const World& world, View& out) {
+    const Camera* camera = nullptr;
+    for (Camera* c : Camera::inDrawOrder(world))
+        if (c->target == CameraTarget::MiniMap) {
+            camera = c;
+            break;
+        }
+    const sdk::MiniMap* map = world.findFirst<sdk::MiniMap>();
+    if (map && !map->isLive()) map = nullptr;
+    if (!camera && !map) return false;
+
+    miniMapHasViewport_ = false;
+    if (camera) {
+        const glm::vec4 vp = camera->viewport;
+        miniMapHasViewport_ = !(vp.x == 0 && vp.y == 0 && vp.z == 1 && vp.w == 1) && vp.z > 0 && vp.w > 0;
+        miniMapViewport_ = vp;
+    }
+    out.particles = false;
+    out.shadows = false;
+    out.sky = false;
+    out.clearColour = true;
+    out.clear = camera ? glm::vec4(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1)
+                       : glm::vec4(0.3f, 0.42f, 0.25f, 1);
+    if (map) {
+        // Straight down on the map's centre, its up pointing along the map's heading.
+        const float heading = glm::radians(map->headingDegrees());
+        const glm::vec3 up(std::sin(heading), 0, std::cos(heading)), forward(0, -1, 0);
+        const glm::vec3 right = glm::cross(up, forward);
+        const glm::vec3 eye(map->centre().x, 500, map->centre().y);
+        glm::mat4 pose(1);
+        pose[0] = glm::vec4(right, 0);
+        pose[1] = glm::vec4(up, 0);
+        pose[2] = glm::vec4(forward, 0);
+        pose[3] = glm::vec4(eye, 1);
+        out.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(pose);
+        const glm::vec2 half = map->extent() * 0.5f;
+        out.projection = glm::ortho(-half.x, half.x, -half.y, half.y, 1.f, 2000.f);
+        out.eye = eye;
+    } else {
+        out.view = camera->view();
+        out.projection = camera->projection(1);
+        out.eye = camera->object().transform().position();
+    }
+    out.viewProjection = out.projection * out.view;
+    return true;
+}
+
+bool SceneRenderer::miniMapViewport(glm::vec4& out) const {
+    if (!miniMapHasViewport_) return false;
+    out = miniMapViewport_;
+    return true;
+}
+
+void SceneRenderer::ensureMiniMapTarget() {
+    if (miniMapFbo_) return;
+    glGenTextures(1, &miniMapColor_.id);
+    glBindTexture(GL_TEXTURE_2D, miniMapColor_.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, miniMapPixels, miniMapPixels, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    miniMapColor_.size = {miniMapPixels, miniMapPixels};
+    miniMapColor_.bottomUp = true;
+    glGenRenderbuffers(1, &miniMapDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, miniMapDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, miniMapPixels, miniMapPixels);
+    glGenFramebuffers(1, &miniMapFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, miniMapFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, miniMapColor_.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, miniMapDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The HUD finds it as a picture; GL's rows run bottom up, which the HUD flips when drawing.
+    textures_.registerTarget(miniMapPicture, miniMapColor_);
+}
+
+void SceneRenderer::drawView(const View& v) {
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+    glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
+    glDepthMask(GL_TRUE);
+    if (v.clearDepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (v.clearColour || !v.sky) {
+        glClearColor(v.clear.r, v.clear.g, v.clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    // Cull, then order: opaque by batch, transparent back to front.
+    const auto planes = frustumPlanes(v.viewProjection);
+    order_.clear();
+    std::size_t opaqueCount = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t first = order_.size();
+        for (std::uint32_t i = 0; i < drawables_.size(); ++i) {
+            const Drawable& d = drawables_[i];
+            if (d.transparent != (pass == 1)) continue;
+            bool inside = true;
+            for (const auto& p : planes)
+                if (glm::dot(glm::vec3(p), d.centre) + p.w < -d.radius) {
+                    inside = false;
+                    break;
+                }
+            if (!inside) {
+                ++stats_.culled;
+                continue;
+            }
+            order_.push_back(i);
+        }
+        if (pass == 0) {
+            // By batch, and near to far inside one, so hidden pixels fail the depth test early.
+            for (std::uint32_t i : order_) {
+                const glm::vec3 d = drawables_[i].centre - v.eye;
+                drawables_[i].distance = glm::dot(d, d);
+            }
+            std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const Drawable &x = drawables_[a], &y = drawables_[b];
+                if (x.mesh != y.mesh) return x.mesh < y.mesh;
+                if (x.texture != y.texture) return x.texture < y.texture;
+                if (x.cutout != y.cutout) return x.cutout < y.cutout;
+                return x.distance < y.distance;
+            });
+            opaqueCount = order_.size();
+        } else {
+            auto depth = [&](std::uint32_t i) {
+                const glm::vec3 d = drawables_[i].centre - v.eye;
+                return glm::dot(d, d);
+            };
+            std::stable_sort(order_.begin() + static_cast<std::ptrdiff_t>(first), order_.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return depth(a) > depth(b); });
+        }
+    }
+    staged_.clear();
+    for (std::uint32_t i : order_) staged_.push_back(drawables_[i].instance);
+    stats_.instances += static_cast<int>(staged_.size());
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto bytes = static_cast<GLsizeiptr>(staged_.size() * sizeof(Instance));
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);  // orphans last frame's
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staged_.data());
+
+    meshProgram_.use();
+    meshProgram_.set("uViewProjection", v.viewProjection);
+    meshProgram_.set("uTexture", 0);
+    meshProgram_.set("uSunDirection", lights_.sunDirection);
+    meshProgram_.set("uSunColor", lights_.sunColor);
+    meshProgram_.set("uAmbient", lights_.ambient);
+    meshProgram_.set("uPointCount", lights_.points);
+    if (lights_.points > 0) {
+        glUniform4fv(meshProgram_.location("uPointPosition"), lights_.points, &lights_.pointPosition[0].x);
+        glUniform3fv(meshProgram_.location("uPointColor"), lights_.points, &lights_.pointColor[0].x);
+    }
+    meshProgram_.set("uEye", v.eye);
+    meshProgram_.set("uFog", glm::vec4(lights_.fogStart, lights_.fogEnd, lights_.fog ? 1.f : 0.f, 0));
+    meshProgram_.set("uFogColor", lights_.fogColor);
+    glActiveTexture(GL_TEXTURE0);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    drawBatches(order_, 0, opaqueCount);
+    // After the opaque pass, so the sky shades only the pixels nothing covers.
+    if (v.sky && !v.clearColour && !v.clearDepthOnly) drawSky(v);
+
+    if (v.shadows) drawShadows(v);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    meshProgram_.use();
+    drawBatches(order_, opaqueCount, order_.size());
+
+    if (v.particles) drawParticles(v);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+// Consecutive entries of one mesh and texture go in one instanced call.
+void SceneRenderer::drawBatches(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end) {
+    std::size_t i = begin;
+    int cutout = -1;
+    while (i < end) {
+        const Drawable& first = drawables_[order[i]];
+        std::size_t j = i + 1;
+        while (j < end) {
+            const Drawable& d = drawables_[order[j]];
+            if (d.mesh != first.mesh || d.texture != first.texture || d.cutout != first.cutout) break;
+            ++j;
+        }
+        if (cutout != static_cast<int>(first.cutout)) {
+            cutout = first.cutout;
+            meshProgram_.set("uCutout", cutout);
+        }
+        glBindTexture(GL_TEXTURE_2D, first.texture);
+        glBindVertexArray(first.mesh->vao);
+        setInstancePointers(instanceBuffer_, i, sizeof(Instance));
+        glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<std::int64_t>(first.mesh->indexCount / 3) * static_cast<std::int64_t>(j - i);
+        i = j;
+    }
+    glBindVertexArray(0);
+}
+
+void SceneRenderer::drawSky(const View& v) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    skyProgram_.use();
+    skyProgram_.set("uInverseViewProjection", glm::inverse(v.viewProjection));
+    skyProgram_.set("uSky", lights_.skyColor);
+    skyProgram_.set("uRotation", lights_.skyRotation);
+    skyProgram_.set("uSunDirection", lights_.sunDirection);
+    skyProgram_.set("uSunColor", lights_.sunColor);
+    skyProgram_.set("uFog", glm::vec4(lights_.fogStart, lights_.fogEnd, lights_.fog ? 1.f : 0.f, 0));
+    skyProgram_.set("uFogColor", lights_.fogColor);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::drawShadows(const View& v) {
+    if (shadows_.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    shadowProgram_.use();
+    shadowProgram_.set("uViewProjection", v.viewProjection);
+    shadowProgram_.set("uStrength", 0.5f);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows_.size() * sizeof(Shadow)), shadows_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(quadVao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(shadows_.size()));
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawParticles(const View& v) {
+    if (particles_.empty()) return;
+    particleProgram_.use();
+    particleProgram_.set("uViewProjection", v.viewProjection);
+    particleProgram_.set("uPixelScale", static_cast<float>(v.viewport.w) * v.projection[1][1] * 0.5f);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles_.size() * sizeof(Particle)), particles_.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(particleVao_);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(particles_.size()));
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(particles_.size());
+}
+
+}  // namespace furrow::sdl

@@ -1,0 +1,165 @@
+#pragma once
+// Draws the 3D world with OpenGL 3.3 core: every live camera in depth order into its part of the
+// screen, and the mini-map's top-down view into a texture the HUD shows.
+//
+// Per camera: opaque meshes (near to far), the sky where they left the picture empty (a gradient
+// with clouds turned by the sky material's "_Rotation", or the camera's clear colour), soft
+// shadow blobs under the vehicles, transparent meshes back to front with blending, then
+// particles as round point sprites. Meshes are drawn in instanced batches of one mesh and one
+// texture (colour and texture scale/offset travel per instance), so a field of thousands of
+// stalks costs a few draw calls; objects outside the camera's view are culled by their bounding
+// spheres first. Renderers with several materials draw with the first; meshes have one submesh.
+// Lighting is the scene's sun (Lambert) and up to four point lights over the ambient colour,
+// with the scene's linear fog.
+//
+// Meshes are uploaded on first use and again whenever their version changes; meshes nobody
+// draws any more are let go.
+#include "backends/sdl/GlProgram.h"
+#include "backends/sdl/Textures.h"
+
+#include "engine/render/Mesh.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace furrow {
+class Camera;
+class World;
+}  // namespace furrow
+
+namespace furrow::sdl {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;  // drawn after culling
+    int culled = 0;
+    int particles = 0;
+    std::int64_t triangles = 0;
+    int meshesUploaded = 0;  // this frame
+};
+
+class SceneRenderer {
+public:
+    static constexpr int miniMapPixels = 320;
+    static constexpr const char* miniMapPicture = "minimap";
+
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Needs a current OpenGL 3.3 core context. False with the reason when the shaders fail.
+    bool init(std::string& error);
+    Textures& textures() { return textures_; }
+
+    // Draws the world into the default framebuffer of `framebuffer` pixels.
+    void render(const World& world, glm::ivec2 framebuffer);
+
+    // After render(): whether there was a mini-map view this frame, and its texture.
+    bool hasMiniMap() const { return miniMapDrawn_; }
+    const GlTexture& miniMapTexture() const { return miniMapColor_; }
+    // Where the mini-map camera asked to be shown (fractions of the screen, origin bottom left), or
+    // nothing to let the HUD pick a corner.
+    bool miniMapViewport(glm::vec4& out) const;
+
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t version = ~std::uint64_t(0);
+        std::weak_ptr<const Mesh> owner;
+        Bounds bounds;
+        std::int64_t lastFrame = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 texture;  // scale xy, offset zw
+    };
+    struct Drawable {
+        GpuMesh* mesh;
+        GLuint texture;
+        bool transparent, cutout;
+        Instance instance;
+        glm::vec3 centre;
+        float radius;
+        float distance = 0;  // squared, from the eye of the view being drawn
+    };
+    struct View {
+        glm::mat4 view, projection, viewProjection;
+        glm::vec3 eye;
+        glm::ivec4 viewport;  // pixels, origin bottom left
+        bool sky = true, clearColour = false, clearDepthOnly = false;
+        glm::vec4 clear{0};
+        bool particles = true, shadows = true;
+    };
+
+    GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
+    void gather(const World& world);
+    void prepareLights(const World& world);
+    void drawView(const View& view);
+    void drawSky(const View& view);
+    void drawBatches(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end);
+    void drawShadows(const View& view);
+    void drawParticles(const View& view);
+    void ensureMiniMapTarget();
+    bool miniMapView(const World& world, View& out);
+    void sweepMeshes();
+
+    Textures textures_;
+    GlProgram meshProgram_, skyProgram_, particleProgram_, shadowProgram_;
+    GLuint instanceBuffer_ = 0;
+    GLsizeiptr instanceCapacity_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, particleBuffer_ = 0;
+    GLuint quadVao_ = 0, quadBuffer_ = 0, shadowBuffer_ = 0;
+    GLuint miniMapFbo_ = 0, miniMapDepth_ = 0;
+    GlTexture miniMapColor_;
+    bool miniMapDrawn_ = false;
+    bool miniMapHasViewport_ = false;
+    glm::vec4 miniMapViewport_{0};
+    bool ready_ = false;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::int64_t frame_ = 0;
+
+    // This frame's scene, gathered once and drawn by every view.
+    std::vector<Drawable> drawables_;
+    std::vector<std::uint32_t> order_;
+    std::vector<Instance> staged_;
+    struct Particle {
+        glm::vec3 position;
+        float size;
+        glm::vec4 color;
+    };
+    std::vector<Particle> particles_;
+    struct Shadow {
+        glm::vec4 centreAndAngle;  // xyz, yaw in radians
+        glm::vec2 size;
+    };
+    std::vector<Shadow> shadows_;
+    struct Lights {
+        glm::vec3 sunDirection{0.3f, -1, 0.4f};
+        glm::vec3 sunColor{0};
+        glm::vec3 ambient{0.45f, 0.45f, 0.5f};
+        int points = 0;
+        glm::vec4 pointPosition[4];
+        glm::vec3 pointColor[4];
+        bool fog = false;
+        glm::vec3 fogColor{0};
+        float fogStart = 0, fogEnd = 1;
+        glm::vec3 skyColor{0.55f, 0.72f, 0.9f};
+        float skyRotation = 0;
+        bool hasSettings = false;
+    } lights_;
+    RenderStats stats_;
+};
+
+}  // namespace furrow::sdl

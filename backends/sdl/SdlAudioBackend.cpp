@@ -1,0 +1,65 @@
+#include "backends/sdl/SdlAudioBackend.h"
+
+#include "engine/audio/Mixer.h"
+#include "engine/log/Log.h"
+
+namespace furrow::sdl {
+
+bool SdlAudioBackend::open(Mixer& mixer) {
+    close();
+    mixer_ = &mixer;
+    std::string reason;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reason = SDL_GetError();
+    } else {
+        initialised_ = true;
+        SDL_AudioSpec wanted{};
+        wanted.freq = sampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = channels;
+        wanted.samples = 1024;
+        wanted.callback = &SdlAudioBackend::pull;
+        wanted.userdata = this;
+        // SDL converts when the device wants another rate or format; we always mix what we asked.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_, 0);
+        if (device_ == 0) reason = SDL_GetError();
+    }
+    if (device_ == 0) {
+        log::info("audio: no audio device ({}); mixing without sound", reason.empty() ? "none found" : reason);
+        if (initialised_) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            initialised_ = false;
+        }
+        obtained_ = {};
+        return fallback_.open(mixer);
+    }
+    log::info("audio: {} Hz, {} channels, blocks of {} frames on \"{}\"", obtained_.freq, int(obtained_.channels),
+              obtained_.samples, SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?");
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlAudioBackend::close() {
+    if (device_) {
+        SDL_CloseAudioDevice(device_);  // waits for the callback to return
+        device_ = 0;
+    }
+    if (initialised_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        initialised_ = false;
+    }
+    fallback_.close();
+    mixer_ = nullptr;
+}
+
+void SdlAudioBackend::frame(double realSeconds) {
+    if (!device_) fallback_.frame(realSeconds);
+}
+
+void SdlAudioBackend::pull(void* self, Uint8* stream, int bytes) {
+    auto* backend = static_cast<SdlAudioBackend*>(self);
+    const int frames = bytes / static_cast<int>(sizeof(float) * channels);
+    backend->mixer_->mix(reinterpret_cast<float*>(stream), frames, channels, sampleRate);
+}
+
+}  // namespace furrow::sdl

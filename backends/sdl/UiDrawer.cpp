@@ -1,0 +1,445 @@
+#include "backends/sdl/UiDrawer.h"
+
+#include "backends/sdl/SceneRenderer.h"
+#include "engine/app/ToastOverlay.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTree.h"
+#include "sdk/minimap/MiniMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace furrow::sdl {
+
+namespace {
+
+constexpr const char* uiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* uiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    fragColor = vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+}
+)";
+
+constexpr float pi = std::numbers::pi_v<float>;
+
+glm::vec4 vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+}  // namespace
+
+UiDrawer::~UiDrawer() {
+    for (auto& [key, f] : faces_) glDeleteTextures(1, &f.texture);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, std::string& error) {
+    textures_ = &textures;
+    defaultFont_ = Font::load(fontFile, error);
+    if (!defaultFont_) return false;
+    fontFolder_ = fontFile.parent_path();
+    if (!program_.build("ui", uiVertex, uiFragment, error)) return false;
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, mode)));
+    glBindVertexArray(0);
+    return true;
+}
+
+// ---------------------------------------------------------------- fonts
+
+Font* UiDrawer::font(const std::string& name) {
+    if (name.empty()) return defaultFont_.get();
+    auto it = fonts_.find(name);
+    if (it == fonts_.end()) {
+        std::shared_ptr<Font> loaded;
+        const auto file = fontFolder_ / (name + ".ttf");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) {
+            std::string error;
+            loaded = Font::load(file, error);
+            if (!loaded) log::warn("ui: {}", error);
+        } else {
+            log::info("ui: no font \"{}\" beside {}; using the default font", name, defaultFont_->file().string());
+        }
+        it = fonts_.emplace(name, std::move(loaded)).first;
+    }
+    return it->second ? it->second.get() : defaultFont_.get();
+}
+
+const FontFace* UiDrawer::face(const std::string& fontName, int pixels, GLuint& texture) {
+    Font* f = font(fontName);
+    auto key = std::make_pair(static_cast<const Font*>(f), pixels);
+    auto it = faces_.find(key);
+    if (it == faces_.end()) {
+        // Keeps the atlases of recent sizes; a size nobody drew for a while goes first.
+        if (faces_.size() >= 32) {
+            auto oldest = std::min_element(faces_.begin(), faces_.end(),
+                                           [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+            if (oldest->second.lastUsed < frame_) {
+                glDeleteTextures(1, &oldest->second.texture);
+                faces_.erase(oldest);
+            }
+        }
+        Face entry;
+        entry.face = f->bake(pixels);
+        glGenTextures(1, &entry.texture);
+        glBindTexture(GL_TEXTURE_2D, entry.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.face->atlasWidth(), entry.face->atlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, entry.face->atlas().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        it = faces_.emplace(key, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    texture = it->second.texture;
+    return it->second.face.get();
+}
+
+// ---------------------------------------------------------------- batching
+
+void UiDrawer::use(GLuint texture, const Clip& clip) {
+    if (texture == batchTexture_ && clip == batchClip_) return;
+    flush();
+    batchTexture_ = texture;
+    batchClip_ = clip;
+}
+
+void UiDrawer::flush() {
+    if (vertices_.empty()) return;
+    if (batchClip_.on) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(batchClip_.box.x, batchClip_.box.y, batchClip_.box.z, batchClip_.box.w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color) {
+    Vertex v{};
+    for (int k = 0; k < 4; ++k) v.color[k] = static_cast<std::uint8_t>(std::clamp(color[k], 0.f, 1.f) * 255.f + 0.5f);
+    v.mode = 0;
+    v.position = a, v.uv = ua;
+    vertices_.push_back(v);
+    v.position = b, v.uv = ub;
+    vertices_.push_back(v);
+    v.position = c, v.uv = uc;
+    vertices_.push_back(v);
+}
+
+void UiDrawer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode) {
+    const std::size_t first = vertices_.size();
+    triangle(min, {max.x, min.y}, max, uvMin, {uvMax.x, uvMin.y}, uvMax, color);
+    triangle(min, max, {min.x, max.y}, uvMin, uvMax, {uvMin.x, uvMax.y}, color);
+    for (std::size_t i = first; i < vertices_.size(); ++i) vertices_[i].mode = mode;
+}
+
+void UiDrawer::rect(const UiRect& r, glm::vec4 color, const Clip& clip) {
+    use(textures_->white(), clip);
+    quad(r.min, r.max(), glm::vec2(0), glm::vec2(1), color);
+}
+
+void UiDrawer::disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip) {
+    use(textures_->white(), clip);
+    constexpr int segments = 20;
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2 * pi * static_cast<float>(i) / segments, b = 2 * pi * static_cast<float>(i + 1) / segments;
+        triangle(centre, centre + radius * glm::vec2(std::cos(a), std::sin(a)), centre + radius * glm::vec2(std::cos(b), std::sin(b)),
+                 glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), color);
+    }
+}
+
+// ---------------------------------------------------------------- widgets
+
+void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const Clip& clip) {
+    GLuint texture = textures_->white();
+    glm::vec2 uv0(0), uv1(1);
+    UiRect r = box;
+    if (const GlTexture* picture = textures_->picture(img.picture)) {
+        texture = picture->id;
+        if (picture->bottomUp) std::swap(uv0.y, uv1.y);
+        if (img.preserveAspect && picture->size.x > 0 && picture->size.y > 0) {
+            const float aspect = static_cast<float>(picture->size.x) / static_cast<float>(picture->size.y);
+            glm::vec2 size = r.size;
+            if (size.x / std::max(size.y, 1e-6f) > aspect) size.x = size.y * aspect;
+            else size.y = size.x / aspect;
+            r = {r.centre() - size * 0.5f, size};
+        }
+    }
+    use(texture, clip);
+    const float amount = img.fillAmount();
+    auto uvAt = [&](glm::vec2 p) { return glm::mix(uv0, uv1, (p - r.min) / glm::max(r.size, glm::vec2(1e-6f))); };
+    glm::vec2 lo = r.min, hi = r.max();
+    switch (img.fillMethod) {
+        case FillMethod::None: break;
+        case FillMethod::Horizontal:
+            if (img.fillOrigin == FillOrigin::Right) lo.x = hi.x - r.size.x * amount;
+            else hi.x = lo.x + r.size.x * amount;
+            break;
+        case FillMethod::Vertical:
+            // Screen y grows down: filling from the bottom keeps the lower part.
+            if (img.fillOrigin == FillOrigin::Top) hi.y = lo.y + r.size.y * amount;
+            else lo.y = hi.y - r.size.y * amount;
+            break;
+        case FillMethod::Radial:
+            radial(r, uv0, uv1, amount, static_cast<int>(img.fillOrigin), img.fillClockwise, color);
+            return;
+    }
+    if (hi.x <= lo.x || hi.y <= lo.y) return;
+    quad(lo, hi, uvAt(lo), uvAt(hi), color);
+}
+
+// A sweep around the centre from the origin side: a fan whose outer points sit on the rectangle's
+// edges, with a point at every corner it passes so each edge piece is straight and exact.
+void UiDrawer::radial(const UiRect& r, glm::vec2 uv0, glm::vec2 uv1, float amount, int origin, bool clockwise,
+                      glm::vec4 color) {
+    if (amount <= 0) return;
+    auto uvAt = [&](glm::vec2 p) { return glm::mix(uv0, uv1, (p - r.min) / glm::max(r.size, glm::vec2(1e-6f))); };
+    if (amount >= 1) {
+        quad(r.min, r.max(), uvAt(r.min), uvAt(r.max()), color);
+        return;
+    }
+    const glm::vec2 c = r.centre(), half = r.size * 0.5f;
+    // Angles run clockwise on screen from straight up.
+    float start = 0;
+    switch (static_cast<FillOrigin>(origin)) {
+        case FillOrigin::Top: start = 0; break;
+        case FillOrigin::Right: start = pi / 2; break;
+        case FillOrigin::Bottom: start = pi; break;
+        case FillOrigin::Left: start = 3 * pi / 2; break;
+    }
+    const float dir = clockwise ? 1.f : -1.f, sweep = amount * 2 * pi;
+    std::vector<float> steps{0, sweep};
+    const float corner = std::atan2(half.x, std::max(half.y, 1e-6f));
+    for (float a : {corner, pi - corner, pi + corner, 2 * pi - corner}) {
+        float rel = std::fmod(dir * (a - start), 2 * pi);
+        if (rel < 0) rel += 2 * pi;
+        if (rel > 0 && rel < sweep) steps.push_back(rel);
+    }
+    std::sort(steps.begin(), steps.end());
+    auto edgePoint = [&](float rel) {
+        const float a = start + dir * rel;
+        const glm::vec2 d(std::sin(a), -std::cos(a));
+        const float tx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e30f;
+        const float ty = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e30f;
+        return c + d * std::min(tx, ty);
+    };
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+        const glm::vec2 a = edgePoint(steps[i]), b = edgePoint(steps[i + 1]);
+        triangle(c, a, b, uvAt(c), uvAt(a), uvAt(b), color);
+    }
+}
+
+void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
+                    TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut) {
+    if (pixels < 1) return;
+    // Past the largest atlas, the largest one is drawn scaled up.
+    const int baked = std::min(pixels, 256);
+    const float k = static_cast<float>(pixels) / static_cast<float>(baked);
+    GLuint texture = 0;
+    const FontFace* f = face(fontName, baked, texture);
+    TextLayout layout = layoutText(*f, utf8, {r.min / k, r.size / k}, alignment, wrap);
+    if (k != 1) {
+        for (auto& g : layout.glyphs) g.min *= k, g.max *= k;
+        layout.caretTop *= k;
+        layout.caretHeight *= k;
+        layout.size *= k;
+    }
+    use(texture, clip);
+    for (const auto& g : layout.glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, color, 1);
+    if (layoutOut) *layoutOut = std::move(layout);
+}
+
+void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& clip) {
+    const auto* map = world.findFirst<sdk::MiniMap>();
+    const SceneObject* target = map && map->isLive() ? map->target.get() : nullptr;
+    if (!target) return;
+    const glm::vec2 m = map->toMap(target->transform().position());
+    if (m.x < 0 || m.y < 0 || m.x > 1 || m.y > 1) return;
+    const glm::vec2 p(r.min.x + m.x * r.size.x, r.min.y + (1 - m.y) * r.size.y);
+    const float radius = std::max(3.f, std::min(r.size.x, r.size.y) * 0.035f);
+    disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
+    disc(p, radius, {1, 0.85f, 0.15f, 1}, clip);
+}
+
+void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
+    const auto lines = overlay.active();
+    if (lines.empty()) return;
+    const float s = static_cast<float>(fb.y) / 1080.f;
+    const int px = std::max(12, static_cast<int>(std::lround(30 * s)));
+    const float pad = 16 * s, gap = 10 * s, maxWidth = static_cast<float>(fb.x) * 0.8f;
+    GLuint texture = 0;
+    const FontFace* f = face("", px, texture);
+    float bottom = static_cast<float>(fb.y) - 140 * s;
+    // The newest sits lowest; older ones stack above it.
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const TextLayout measured = layoutText(*f, it->text, {glm::vec2(0), {maxWidth - 2 * pad, 1e6f}}, TextAlignment::TopLeft, true);
+        const glm::vec2 size = measured.size + glm::vec2(2 * pad);
+        const UiRect box{{(static_cast<float>(fb.x) - size.x) * 0.5f, bottom - size.y}, size};
+        const float alpha = std::clamp(it->remainingSeconds / 0.3f, 0.f, 1.f);
+        rect(box, {0.08f, 0.08f, 0.08f, 0.8f * alpha});
+        text(it->text, "", px, {box.min + glm::vec2(pad), box.size - glm::vec2(2 * pad)}, TextAlignment::Top, true,
+             {1, 1, 1, alpha}, {});
+        bottom -= size.y + gap;
+    }
+}
+
+// ---------------------------------------------------------------- the frame
+
+void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Extras& extras) {
+    ++frame_;
+    drawCalls_ = 0;
+    framebuffer_ = fb;
+    glViewport(0, 0, fb.x, fb.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    program_.use();
+    program_.set("uScreen", glm::vec2(fb));
+    program_.set("uTexture", 0);
+    glBindVertexArray(vao_);
+    batchTexture_ = ~0u;
+    batchClip_ = {};
+
+    const std::vector<UiNode> nodes = collectUi(world);
+    // Canvases scale to the screen the EventSystem knows; the window may differ for a frame.
+    const glm::vec2 toPixels = glm::vec2(fb) / glm::max(uiScreenSize(world), glm::vec2(1));
+
+    std::unordered_map<const Graphic*, const Selectable*> tints;
+    std::unordered_set<const Text*> carets;
+    bool widgetShowsMap = false;
+    for (const UiNode& n : nodes) {
+        for (Selectable* s : n.object->getAll<Selectable>()) {
+            if (!s->isLive()) continue;
+            const Graphic* g = s->targetGraphic.get();
+            if (!g) g = n.object->get<Image>();
+            if (g) tints[g] = s;
+        }
+        if (const auto* field = n.object->get<InputField>(); field && field->isLive() && field->isFocused())
+            if (const Text* t = field->textComponent.get()) carets.insert(t);
+        if (const auto* img = n.object->get<Image>(); img && img->isLive() && img->picture == SceneRenderer::miniMapPicture)
+            widgetShowsMap = true;
+    }
+
+    if (extras.miniMap && !widgetShowsMap) {
+        UiRect corner;
+        const glm::vec2 screen(fb);
+        if (extras.miniMapViewport) {
+            const glm::vec4 vp = *extras.miniMapViewport;
+            corner = {{vp.x * screen.x, (1 - vp.y - vp.w) * screen.y}, {vp.z * screen.x, vp.w * screen.y}};
+        } else {
+            const float side = std::round(0.27f * screen.y), margin = std::round(0.025f * screen.y);
+            corner = {{screen.x - margin - side, margin}, {side, side}};
+        }
+        const float border = std::max(2.f, std::round(screen.y / 360));
+        rect({corner.min - glm::vec2(border), corner.size + glm::vec2(2 * border)}, {0.1f, 0.1f, 0.1f, 0.85f});
+        use(extras.miniMap->id, {});
+        quad(corner.min, corner.max(), {0, 1}, {1, 0}, {1, 1, 1, 1});
+        miniMapMarker(world, corner, {});
+    }
+
+    for (const UiNode& n : nodes) {
+        const glm::vec2 scale = n.canvas->scaleFactor() * toPixels;
+        const UiRect r{n.rect.min * scale, n.rect.size * scale};
+        Clip clip;
+        if (n.clipped) {
+            const glm::vec2 lo = glm::floor(n.clip.min * scale), hi = glm::ceil(n.clip.max() * scale);
+            clip.on = true;
+            clip.box = {static_cast<int>(lo.x), fb.y - static_cast<int>(hi.y), std::max(0, static_cast<int>(hi.x - lo.x)),
+                        std::max(0, static_cast<int>(hi.y - lo.y))};
+        }
+        auto tinted = [&](const Graphic& g) {
+            glm::vec4 c = vec(g.color);
+            if (auto it = tints.find(&g); it != tints.end()) c *= vec(it->second->stateColor());
+            return c;
+        };
+        if (const Image* img = n.object->get<Image>(); img && img->isLive()) {
+            image(*img, r, tinted(*img), clip);
+            if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) miniMapMarker(world, r, clip);
+        }
+        if (const Text* t = n.object->get<Text>(); t && t->isLive()) {
+            const int px = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale.y));
+            TextLayout layout;
+            text(t->text, t->font, px, r, t->alignment, t->wrap, tinted(*t), clip, &layout);
+            if (carets.count(t) && std::fmod(realTime, 1.0) < 0.55) {
+                const float w = std::max(1.f, std::round(static_cast<float>(px) / 16));
+                rect({layout.caretTop, {w, layout.caretHeight}}, tinted(*t), clip);
+            }
+        }
+    }
+
+    if (extras.toasts) toasts(*extras.toasts, fb);
+
+    if (!extras.debugLines.empty()) {
+        const float s = std::max(0.5f, static_cast<float>(fb.y) / 1080.f);
+        const int px = std::max(10, static_cast<int>(std::lround(18 * s)));
+        float y = 8 * s;
+        GLuint texture = 0;
+        const FontFace* f = face("", px, texture);
+        for (const auto& line : extras.debugLines) {
+            const TextLayout m = layoutText(*f, line, {glm::vec2(0), glm::vec2(1e6f)}, TextAlignment::TopLeft, false);
+            rect({{4 * s, y - 2 * s}, {m.size.x + 8 * s, m.size.y + 4 * s}}, {0, 0, 0, 0.6f});
+            text(line, "", px, {{8 * s, y}, {1e6f, m.size.y}}, TextAlignment::TopLeft, false, {1, 1, 0.8f, 1}, {});
+            y += m.size.y + 6 * s;
+        }
+    }
+
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+}  // namespace furrow::sdl
