@@ -89,7 +89,7 @@ void Runtime::installSystems() {
     const std::filesystem::path materialFile = settings_.assetsDirectory / "materials.json";
     if (std::filesystem::exists(materialFile)) materials.loadFile(materialFile);
 
-    audio_ = std::make_unique<AudioSystem>();
+    audio_ = std::make_unique<AudioSystem>(settings_.audioBackend ? settings_.audioBackend() : nullptr);
     audio_->clips().loadFolder(settings_.assetsDirectory / "sounds");
     audio_->install(world_);
 

@@ -9,6 +9,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 
 namespace furrow {
 
+class AudioBackend;
 class AudioSystem;
 class SceneLoader;
 
@@ -26,6 +28,8 @@ struct RuntimeSettings {
     std::filesystem::path assetsDirectory;  // scenes, prefabs, sounds
     bool writeLogFile = true;
     bool openLinks = false;  // open links in the desktop's browser (else only note them)
+    // The sound output; silent mixing with correct timing when not given.
+    std::function<std::unique_ptr<AudioBackend>()> audioBackend;
 };
 
 // `--assets DIR` when given, else $FURROW_ASSETS, else the assets folder of the source tree this

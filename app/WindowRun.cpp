@@ -1,0 +1,39 @@
+#include "app/WindowRun.h"
+
+#include "app/Runtime.h"
+#include "backends/sdl/DesktopFrontEnd.h"
+#include "backends/sdl/SdlWindow.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/log/Log.h"
+
+#include <cstdio>
+
+namespace furrow {
+
+bool windowAvailable() { return sdl::SdlWindow::displayAvailable(); }
+
+void prepareWindowedRuntime(RuntimeSettings& settings) {
+    settings.audioBackend = [] { return sdl::DesktopFrontEnd::makeAudioBackend(); };
+    settings.openLinks = true;
+}
+
+std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options) {
+    sdl::FrontEndSettings settings;
+    settings.pictureFolders = {runtime.settings().assetsDirectory / "pictures"};
+    settings.screenshotFolder = runtime.settings().dataDirectory;
+    std::string error;
+    auto front = sdl::DesktopFrontEnd::create(runtime.world(), settings, error);
+    if (!front) {
+        log::warn("cannot open a window ({}); running headless", error);
+        return std::nullopt;
+    }
+    sdl::RunOptions run;
+    run.frames = options.frames;
+    run.screenshot = options.screenshot;
+    run.stop = [&runtime] { return runtime.quitRequested(); };
+    const int code = front->run([&runtime](float seconds) { runtime.world().runFrame(seconds); }, run);
+    if (options.frameReport) std::printf("%s\n", front->frameReport().c_str());
+    return code;
+}
+
+}  // namespace furrow

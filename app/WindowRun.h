@@ -1,0 +1,26 @@
+#pragma once
+// Playing in a desktop window: the SDL front end draws the world and feeds it real frame times.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace furrow {
+
+class Runtime;
+struct RuntimeSettings;
+
+struct WindowRunOptions {
+    std::optional<std::int64_t> frames;                // stop after this many frames
+    std::optional<std::filesystem::path> screenshot;   // written from the last frame
+    bool frameReport = false;                          // print the frame-time figures at the end
+};
+
+// Whether a window can be opened here at all (a display to open it on).
+bool windowAvailable();
+// Settings a windowed runtime needs (sound through the audio device, links opened for real).
+void prepareWindowedRuntime(RuntimeSettings& settings);
+// Runs the game in a window until it is closed or the options end it. Returns the exit code, or
+// nothing when the window could not be opened (the reason is logged; the caller may run headless).
+std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options);
+
+}  // namespace furrow
