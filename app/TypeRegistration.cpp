@@ -10,6 +10,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/farming/FarmingTypes.h"
 #include "game/level/HudTypes.h"
+#include "game/level/LevelFlowTypes.h"
 #include "game/state/GameStateTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
@@ -36,6 +37,7 @@ void registerAllTypes(TypeRegistry& r) {
     registerGameStateTypes(r);
     registerFarmingTypes(r);
     registerHudTypes(r);
+    registerLevelFlowTypes(r);
 }
 
 }  // namespace furrow
