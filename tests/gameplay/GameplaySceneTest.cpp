@@ -1,0 +1,273 @@
+// The shipped gameplay scene: the file loads, the level set-up turns it into the chosen level
+// (vehicle, tool, tasks, time limit), every task of all 21 levels can be completed by what its
+// destination carries, and the HUD's engine and tool buttons do their part.
+#include "app/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "game/farming/EngineStartButton.h"
+#include "game/farming/FieldAreaTrigger.h"
+#include "game/farming/GrainManager.h"
+#include "game/farming/ToolJoinerHelper.h"
+#include "game/farming/ToolsController.h"
+#include "game/level/CutScenHandler.h"
+#include "game/level/GamePlayHandler.h"
+#include "game/level/LevelFlowTypes.h"
+#include "game/state/GameManager.h"
+#include "sdk/vehicle/VehicleController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace furrow {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* modeFarm(ModeType mode) {
+    switch (mode) {
+        case ModeType::Wheat: return "World/WheatFarm";
+        case ModeType::Corn: return "World/CornFarm";
+        default: return "World/SunFlowerFarm";
+    }
+}
+
+class GameplaySceneTest : public ::testing::Test {
+protected:
+    GameplaySceneTest() : root(freshDirectory()), runtime(settings(root)) {
+        if (!runtime.registry().find("GamePlayHandler")) registerLevelFlowTypes(runtime.registry());
+    }
+    ~GameplaySceneTest() override {
+        runtime.world().clear();
+        GameManager::resetForTests();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    static fs::path freshDirectory() {
+        static std::mt19937_64 random{std::random_device{}()};
+        fs::path dir = fs::temp_directory_path() / ("furrow-gameplay-" + std::to_string(random()));
+        fs::create_directories(dir);
+        return dir;
+    }
+    static RuntimeSettings settings(const fs::path& root) {
+        RuntimeSettings s;
+        s.dataDirectory = root / "data";
+        s.assetsDirectory = FURROW_ASSETS;
+        s.writeLogFile = false;
+        return s;
+    }
+
+    // As the menus leave it: mode, level and vehicle chosen; then the scene's first two frames
+    // (the set-up runs when the scene is created and on its first frame).
+    void loadLevel(ModeType mode, int level, int vehicle = 0) {
+        GameManager::resetForTests();
+        GameManager& gm = GameManager::Instance();
+        gm.modeType = mode;
+        gm.currentLevelNumber = level;
+        gm.selectedPlayer = vehicle;
+        std::string error;
+        ASSERT_TRUE(runtime.scenes().loadNow("gameplay", &error)) << error;
+        runtime.runFrame();
+        runtime.runFrame();
+    }
+    World& world() { return runtime.world(); }
+    ToolsController& tools() {
+        ToolsController* tc = ToolsController::instance.get();
+        EXPECT_NE(tc, nullptr);
+        return *tc;
+    }
+    void runSeconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) runtime.runFrame();
+    }
+
+    fs::path root;
+    Runtime runtime;
+};
+
+TEST_F(GameplaySceneTest, FileReadsAndChecks) {
+    std::string error;
+    EXPECT_TRUE(runtime.scenes().check("gameplay", &error)) << error;
+    EXPECT_EQ(runtime.scenes().buildList().indexOf("gameplay"), 0);
+}
+
+struct SetUpCase {
+    ModeType mode;
+    int level;
+    int vehicle;
+    const char* vehicleName;
+    ToolsType tool;
+    std::vector<TaskType> tasks;
+    bool toolStartsDetached;  // shown by its joint marker until the attach task
+};
+
+TEST_F(GameplaySceneTest, SetUpKeepsTheChosenLevelVehicleToolAndTasks) {
+    using T = TaskType;
+    const std::vector<SetUpCase> cases = {
+        {ModeType::Wheat, 1, 0, "Tractor0", ToolsType::Plow, {T::AttachingTool, T::Plowing, T::Parking}, true},
+        {ModeType::Corn, 3, 1, "Tractor1", ToolsType::Waterer, {T::Watering, T::Watering, T::Parking}, false},
+        {ModeType::Wheat, 5, 3, "Tractor3", ToolsType::GrassCutter,
+         {T::GrassCutting, T::GrassCutting, T::DeAttachingTool, T::Parking}, false},
+        {ModeType::Corn, 6, 2, "Harvester2", ToolsType::Harvester, {T::Harvesting, T::Graining, T::Parking}, false},
+        {ModeType::SunFlower, 7, 3, "Tractor3", ToolsType::Trolly,
+         {T::AttachTrolly, T::Trolly_to_Harvester, T::Graining, T::Trolly_to_WareHouse, T::Parking}, true},
+    };
+    for (const SetUpCase& c : cases) {
+        SCOPED_TRACE(std::string(modeFarm(c.mode)) + " level " + std::to_string(c.level));
+        loadLevel(c.mode, c.level, c.vehicle);
+
+        // One vehicle is left, the chosen one, standing at the level's start.
+        const std::vector<sdk::VehicleController*> vehicles = world().findAll<sdk::VehicleController>(true);
+        ASSERT_EQ(vehicles.size(), 1u);
+        EXPECT_EQ(vehicles[0]->object().name(), c.vehicleName);
+        const std::string levelPath = std::string(modeFarm(c.mode)) + "/Level" + std::to_string(c.level);
+        SceneObject* start = world().findByPath(levelPath + "/Start");
+        ASSERT_NE(start, nullptr);
+        const glm::vec3 d = vehicles[0]->object().transform().position() - start->transform().position();
+        EXPECT_LT(glm::length(glm::vec2(d.x, d.z)), 0.01f);
+
+        // Only the chosen mode and level remain.
+        for (ModeType other : {ModeType::Wheat, ModeType::Corn, ModeType::SunFlower})
+            EXPECT_EQ(world().findByPath(modeFarm(other)) != nullptr, other == c.mode) << modeFarm(other);
+        for (int n = 1; n <= 7; ++n)
+            EXPECT_EQ(world().findByPath(std::string(modeFarm(c.mode)) + "/Level" + std::to_string(n)) != nullptr,
+                      n == c.level)
+                << "level " << n;
+
+        ToolsController& tc = tools();
+        std::vector<TaskType> kinds;
+        for (const Tasks& t : tc.task) kinds.push_back(t.taskType);
+        EXPECT_EQ(kinds, c.tasks);
+        EXPECT_EQ(tc.currentTool.toolType, c.tool);
+        ASSERT_NE(tc.currentTool.tool.get(), nullptr);
+        EXPECT_EQ(tc.currentTool.tool->activeSelf(), !c.toolStartsDetached);
+        if (SceneObject* joint = tc.currentTool.toolJoinerIndicator.get()) {
+            EXPECT_EQ(joint->activeSelf(), c.toolStartsDetached) << "the joint marker shows where to hitch";
+        }
+        EXPECT_EQ(tc.currentTask.taskType, c.tasks.front()) << "the first task has begun";
+
+        // The level's clock has set its own time limit, shorter than the scene's longest.
+        auto* clock = world().findFirst<CutScenHandler>();
+        ASSERT_NE(clock, nullptr);
+        ASSERT_EQ(clock->onCutSceneStart.calls.size(), 1u);
+        double offset = 0;
+        ASSERT_TRUE(clock->onCutSceneStart.calls[0].arguments.at(0).toNumber(offset));
+        auto* flow = world().findFirst<GamePlayHandler>();
+        ASSERT_NE(flow, nullptr);
+        EXPECT_FLOAT_EQ(flow->CurrentTime, flow->totallTime + static_cast<float>(offset));
+        EXPECT_GE(flow->CurrentTime, 120.f);
+        EXPECT_FALSE(flow->isGameStarted) << "the clock waits for the engine";
+    }
+}
+
+// What completes a task that has no field-work component: an event of a zone under its
+// destination that calls UpdateLife, or a grain station that counts.
+bool destinationCompletesTask(const SceneObject& destination) {
+    std::vector<GrainManager*> grain;
+    destination.getAllInChildren(grain, true);
+    if (!grain.empty()) return true;
+    std::vector<ToolJoinerHelper*> joiners;
+    destination.getAllInChildren(joiners, true);
+    for (ToolJoinerHelper* j : joiners)
+        for (const JoinerHelper& entry : j->joiner)
+            for (const EventCall& call : entry.actionComplete.onActionComplete.calls)
+                if (call.operation == "UpdateLife") return true;
+    return false;
+}
+
+// Field objects the current tool counts, under a field.
+int countable(const SceneObject& field, TaskType kind) {
+    const char* tag = kind == TaskType::Plowing ? "plowing" : kind == TaskType::Seeding ? "seeding" : "crop";
+    std::vector<BoxCollider*> colliders;
+    field.getAllInChildren(colliders, true);
+    int n = 0;
+    for (BoxCollider* c : colliders) n += c->object().tag() == tag ? 1 : 0;
+    return n;
+}
+
+TEST_F(GameplaySceneTest, EveryTaskOfEveryLevelHasAWayToBeCompleted) {
+    for (ModeType mode : {ModeType::Wheat, ModeType::Corn, ModeType::SunFlower}) {
+        for (int level = 1; level <= 7; ++level) {
+            SCOPED_TRACE(std::string(modeFarm(mode)) + " level " + std::to_string(level));
+            loadLevel(mode, level);
+            ToolsController& tc = tools();
+            ASSERT_FALSE(tc.task.empty());
+            for (std::size_t i = 0; i < tc.task.size(); ++i) {
+                const Tasks& t = tc.task[i];
+                SCOPED_TRACE("task " + std::to_string(i));
+                EXPECT_GE(t.taskLife, 1);
+                EXPECT_FALSE(t.taskMsg.empty());
+                SceneObject* destination = t.taskDestination.get();
+                ASSERT_NE(destination, nullptr) << "the player needs somewhere to drive to";
+                switch (t.taskType) {
+                    case TaskType::Plowing:
+                    case TaskType::Seeding:
+                    case TaskType::Watering:
+                    case TaskType::Spraying:
+                    case TaskType::GrassCutting:
+                    case TaskType::Harvesting: {
+                        // The destination marks the field; the field's area lowers the tool and
+                        // holds enough objects for the task (ploughing counts time on its strips).
+                        SceneObject* field = destination->parent();
+                        ASSERT_NE(field, nullptr);
+                        EXPECT_NE(field->get<FieldAreaTrigger>(), nullptr);
+                        const int objects = countable(*field, t.taskType);
+                        if (t.taskType == TaskType::Plowing)
+                            EXPECT_GT(objects, 0);
+                        else
+                            EXPECT_GE(objects, t.taskLife);
+                        break;
+                    }
+                    default:
+                        EXPECT_TRUE(destinationCompletesTask(*destination)) << destination->path();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GameplaySceneTest, EngineButtonStartsTheVehicleAndTheClock) {
+    loadLevel(ModeType::Wheat, 2);
+    auto* vehicle = world().findFirst<sdk::VehicleController>();
+    auto* engine = world().findFirst<EngineStartButton>();
+    auto* flow = world().findFirst<GamePlayHandler>();
+    ASSERT_TRUE(vehicle && engine && flow);
+    EXPECT_FALSE(vehicle->enabled()) << "not drivable before the engine runs";
+
+    engine->PointerDown();
+    runSeconds(3.2f);
+    engine->PointerUp();
+    EXPECT_TRUE(vehicle->enabled());
+    EXPECT_TRUE(flow->isGameStarted);
+    EXPECT_FALSE(engine->object().activeSelf()) << "the button goes once the engine runs";
+    const float left = flow->CurrentTime;
+    runSeconds(1);
+    EXPECT_NEAR(flow->CurrentTime, left - 1.f, 0.05f);
+}
+
+TEST_F(GameplaySceneTest, ToolButtonRaisesAndLowersTheTool) {
+    loadLevel(ModeType::Corn, 4);
+    ToolsController& tc = tools();
+    auto* flow = world().findFirst<GamePlayHandler>();
+    ASSERT_NE(flow, nullptr);
+    SceneObject* toolButton = flow->toolBtn.get();
+    ASSERT_NE(toolButton, nullptr);
+    EXPECT_FALSE(toolButton->activeSelf()) << "shown only inside a field";
+    toolButton->setActive(true);
+    auto* button = toolButton->get<Button>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(tc.ToolCurrentStatus(), PullType::Up);
+    button->click();
+    EXPECT_EQ(tc.ToolCurrentStatus(), PullType::Down);
+    runSeconds(1.2f);  // the button rests while the tool goes down
+    button->click();
+    EXPECT_EQ(tc.ToolCurrentStatus(), PullType::Up);
+}
+
+}  // namespace
+}  // namespace furrow

@@ -1,0 +1,589 @@
+"""The prefabs of the gameplay scene (assets/prefabs/<name>.json): vehicles, their tools, field
+objects and scenery. Everything is built from primitive shapes; +Z is forward, y = 0 the ground.
+
+Field objects carry no per-frame components: a collider (trigger) with the tag the field-work
+components look for, and meshes.
+"""
+
+from scenelib import obj, inst, comp, ref, part, vec
+
+PREFABS = {}
+
+
+def prefab(name):
+    def register(fn):
+        PREFABS[name] = fn
+        return fn
+    return register
+
+
+# ---------------------------------------------------------------------------------------------
+# Animation and effect helpers
+
+def raise_lower_animator(up_keys, down_keys, duration=0.6):
+    """The implement's animator: integer "tool" 0 raises it (Up), 1 lowers it (Down)."""
+    return comp(
+        "Animator", entryState="Up",
+        parameters=[{"name": "tool", "kind": "Int"}],
+        states=[{"name": "Up", "duration": duration, "keys": up_keys},
+                {"name": "Down", "duration": duration, "keys": down_keys}],
+        transitions=[
+            {"from": "Up", "to": "Down", "conditions": [{"parameter": "tool", "mode": "Equals", "threshold": 1}]},
+            {"from": "Down", "to": "Up", "conditions": [{"parameter": "tool", "mode": "Equals", "threshold": 0}]}])
+
+
+def key(target, channel, *value):
+    return {"target": target, "channel": channel, "value": vec(*value)}
+
+
+def spin_animator(axis, step_seconds=0.12, enabled=False):
+    """Turns its object round one axis without end (three 120-degree states in a ring)."""
+    def angle(a):
+        return [a if axis == "x" else 0, a if axis == "y" else 0, a if axis == "z" else 0]
+    states = [{"name": "S%d" % i, "duration": step_seconds, "curve": "Linear",
+               "keys": [{"target": "", "channel": "Rotation", "value": angle(120 * i)}]} for i in range(3)]
+    transitions = [{"from": "S%d" % i, "to": "S%d" % ((i + 1) % 3), "afterFinished": True} for i in range(3)]
+    return comp("Animator", enabled=enabled, states=states, transitions=transitions)
+
+
+def effect(name, id, pos, color, rot=(0, 0, 0), rate=30, lifetime=0.8, speed=2.0, spread=30, size=0.15,
+           gravity=2.0, loop=True, burst=0, extra=None):
+    """A working effect: starts inactive; the sequencer switches it with the tool."""
+    fields = dict(emissionRate=rate, lifetime=lifetime, startSpeed=speed, spread=spread, startSize=size,
+                  gravity=gravity, color=list(color), maxParticles=max(10, int(rate * lifetime * 1.5) + burst))
+    if not loop:
+        fields.update(loop=False, duration=0.5)
+    if burst:
+        fields["burst"] = burst
+    return obj(id=id, name=name, active=False, pos=pos, rot=rot,
+               comps=[comp("ParticleEffect", **fields)] + (extra or []))
+
+
+def volume(id, size, center, controller, name="Volume"):
+    """A working trigger volume of an implement; inactive until the tool works."""
+    return obj(id=id, name=name, active=False,
+               comps=[comp("BoxCollider", isTrigger=True, size=list(size), center=list(center)), controller])
+
+
+def wheel(name, x, y, z, diameter, width, material="tyre"):
+    return part(name, "Cylinder", material, pos=(x, y, z), rot=(0, 0, 90), scale=(diameter, width, diameter))
+
+
+# ---------------------------------------------------------------------------------------------
+# Implement models (visual only; used on the vehicles and as props standing on the farm)
+
+@prefab("plough_model")
+def plough_model():
+    shares = [part("Share%d" % i, "Cube", "metal", pos=(x, 0.3, -1.6), scale=(0.15, 0.5, 0.9))
+              for i, x in enumerate((-1.2, -0.4, 0.4, 1.2))]
+    return obj(id="root", name="PloughModel", children=[
+        part("Beam", "Cube", "metal_dark", pos=(0, 0.7, -0.9), scale=(0.25, 0.25, 1.8)),
+        part("Bar", "Cube", "paint_red", pos=(0, 0.6, -1.6), scale=(3.2, 0.22, 0.3)),
+    ] + shares)
+
+
+@prefab("seeder_model")
+def seeder_model():
+    discs = [wheel("Disc%d" % i, x, 0.35, -1.9, 0.6, 0.08, "metal") for i, x in enumerate((-1.4, 0, 1.4))]
+    return obj(id="root", name="SeederModel", children=[
+        part("Drawbar", "Cube", "metal_dark", pos=(0, 0.6, -0.5), scale=(0.2, 0.2, 1.0)),
+        part("Hopper", "Cube", "paint_green", pos=(0, 1.3, -1.4), scale=(3.6, 0.9, 1.1)),
+        part("Bar", "Cube", "metal_dark", pos=(0, 0.55, -1.5), scale=(4.0, 0.2, 0.3)),
+    ] + discs)
+
+
+@prefab("waterer_model")
+def waterer_model():
+    return obj(id="root", name="WatererModel", children=[
+        part("Chassis", "Cube", "metal_dark", pos=(0, 0.7, -1.8), scale=(1.6, 0.3, 2.6)),
+        part("Tank", "Cylinder", "tank_blue", pos=(0, 1.5, -1.8), rot=(90, 0, 0), scale=(1.7, 2.4, 1.7)),
+        wheel("WheelL", -1.0, 0.5, -2.2, 1.0, 0.35),
+        wheel("WheelR", 1.0, 0.5, -2.2, 1.0, 0.35),
+        part("Boom", "Cube", "metal", pos=(0, 1.0, -3.3), scale=(6.0, 0.12, 0.12)),
+    ])
+
+
+@prefab("sprayer_model")
+def sprayer_model():
+    return obj(id="root", name="SprayerModel", children=[
+        part("Chassis", "Cube", "metal_dark", pos=(0, 0.7, -1.6), scale=(1.5, 0.3, 2.2)),
+        part("Tank", "Cube", "tank_white", pos=(0, 1.4, -1.6), scale=(1.5, 1.1, 1.6)),
+        wheel("WheelL", -0.95, 0.5, -1.9, 1.0, 0.3),
+        wheel("WheelR", 0.95, 0.5, -1.9, 1.0, 0.3),
+        part("Boom", "Cube", "paint_yellow", pos=(0, 1.1, -2.9), scale=(8.0, 0.1, 0.1)),
+    ])
+
+
+@prefab("header_model")
+def header_model():
+    """The cutting header of a tractor (front-mounted, 4 m)."""
+    return obj(id="root", name="HeaderModel", children=[
+        part("Bar", "Cube", "paint_yellow", pos=(0, 0.6, 1.2), scale=(4.2, 0.5, 1.2)),
+        obj(id="reel", name="Reel", pos=(0, 1.15, 1.2), comps=[spin_animator("x")], children=[
+            part("Drum", "Cylinder", "metal", rot=(0, 0, 90), scale=(0.8, 4.0, 0.8))]),
+    ])
+
+
+@prefab("mower_model")
+def mower_model():
+    return obj(id="root", name="MowerModel", children=[
+        part("Drawbar", "Cube", "metal_dark", pos=(0, 0.5, -0.5), scale=(0.2, 0.2, 1.0)),
+        part("Deck", "Cube", "paint_red", pos=(0, 0.4, -1.6), scale=(5.0, 0.25, 1.6)),
+        obj(id="blades", name="Blades", pos=(0, 0.22, -1.6), comps=[spin_animator("y", 0.08)], children=[
+            part("Blade", "Cube", "metal", scale=(4.6, 0.04, 0.25))]),
+    ])
+
+
+@prefab("trolley_model")
+def trolley_model():
+    """The grain trolley's bed and wheels (its hitch at the origin, the bed behind it)."""
+    return obj(id="root", name="TrolleyModel", children=[
+        part("Drawbar", "Cube", "trolley_frame", pos=(0, 0.6, -0.5), scale=(0.2, 0.2, 1.0)),
+        part("Bed", "Cube", "trolley", pos=(0, 0.85, -3.0), scale=(2.6, 0.25, 4.0)),
+        part("SideL", "Cube", "trolley", pos=(-1.25, 1.35, -3.0), scale=(0.12, 0.8, 4.0)),
+        part("SideR", "Cube", "trolley", pos=(1.25, 1.35, -3.0), scale=(0.12, 0.8, 4.0)),
+        part("Front", "Cube", "trolley", pos=(0, 1.35, -1.0), scale=(2.6, 0.8, 0.12)),
+        part("Back", "Cube", "trolley", pos=(0, 1.35, -5.0), scale=(2.6, 0.8, 0.12)),
+        wheel("WheelL", -1.4, 0.55, -3.0, 1.1, 0.4),
+        wheel("WheelR", 1.4, 0.55, -3.0, 1.1, 0.4),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# Implements on the vehicles: model under "Frame" (raised by the animator), working volumes with
+# their field-work component, effects. The sequencer's Tool record points at these ids.
+
+FRAME_UP = key("Frame", "Position", 0, 0.5, 0)
+FRAME_DOWN = key("Frame", "Position", 0, 0, 0)
+
+
+@prefab("tool_plough")
+def tool_plough():
+    return obj(id="root", name="Plough", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
+        inst("plough_model", id="frame", name="Frame"),
+        volume("volume", (3.2, 1.2, 1.6), (0, 0.6, -1.6), comp("PlowingController", meshTrail=ref("trail"))),
+        obj(id="trail", name="Trail", pos=(0, 0.03, -2.1),
+            comps=[comp("AutoMeshTrail", trailWidth=3.2, trailLength=30), comp("MeshFilter"),
+                   comp("MeshRenderer", materials=["furrow"])]),
+        effect("Dust", "dust", (0, 0.3, -2.1), (0.45, 0.33, 0.2, 0.8), rate=40, speed=1.5, gravity=3),
+    ])
+
+
+@prefab("tool_seeder")
+def tool_seeder():
+    return obj(id="root", name="Seeder", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
+        inst("seeder_model", id="frame", name="Frame"),
+        volume("volume", (4.0, 1.2, 1.6), (0, 0.6, -1.8), comp("SeedingController")),
+        effect("Seeds", "seeds", (0, 0.9, -1.9), (0.95, 0.85, 0.55, 1), rot=(180, 0, 0), rate=30, speed=1.0,
+               size=0.08, gravity=4),
+    ])
+
+
+@prefab("tool_waterer")
+def tool_waterer():
+    boom_up = key("Frame/Boom", "Scale", 1.6, 0.12, 0.12)
+    boom_down = key("Frame/Boom", "Scale", 6.0, 0.12, 0.12)
+    return obj(id="root", name="Waterer",
+               comps=[raise_lower_animator([FRAME_UP, boom_up], [FRAME_DOWN, boom_down])], children=[
+        inst("waterer_model", id="frame", name="Frame"),
+        volume("volume", (6.0, 2.0, 1.6), (0, 1.0, -3.3), comp("WateringController", frontCollider=True)),
+        effect("WaterL", "waterL", (-1.8, 0.9, -3.3), (0.45, 0.65, 1.0, 0.7), rot=(180, 0, 0), rate=40,
+               speed=2.5, spread=20, size=0.12, gravity=6),
+        effect("WaterR", "waterR", (1.8, 0.9, -3.3), (0.45, 0.65, 1.0, 0.7), rot=(180, 0, 0), rate=40,
+               speed=2.5, spread=20, size=0.12, gravity=6),
+    ])
+
+
+@prefab("tool_sprayer")
+def tool_sprayer():
+    boom_up = key("Frame/Boom", "Scale", 2.0, 0.1, 0.1)
+    boom_down = key("Frame/Boom", "Scale", 8.0, 0.1, 0.1)
+    return obj(id="root", name="Sprayer",
+               comps=[raise_lower_animator([FRAME_UP, boom_up], [FRAME_DOWN, boom_down])], children=[
+        inst("sprayer_model", id="frame", name="Frame"),
+        volume("volume", (8.0, 2.5, 1.6), (0, 1.2, -2.9),
+               comp("SprayController", frontCollider=True, mate="crop_sprayed")),
+        effect("SprayL", "sprayL", (-2.5, 1.0, -2.9), (0.85, 0.95, 0.85, 0.5), rot=(180, 0, 0), rate=40,
+               speed=1.5, spread=40, size=0.1, gravity=2),
+        effect("SprayR", "sprayR", (2.5, 1.0, -2.9), (0.85, 0.95, 0.85, 0.5), rot=(180, 0, 0), rate=40,
+               speed=1.5, spread=40, size=0.1, gravity=2),
+    ])
+
+
+@prefab("tool_header")
+def tool_header():
+    """A tractor's front-mounted header; its reel turns while it works."""
+    return obj(id="root", name="Header", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
+        inst("header_model", id="frame", name="Frame"),
+        volume("volume", (4.2, 2.2, 1.6), (0, 1.1, 1.4), comp("HarvestingController", frontCollider=True)),
+        effect("Chaff", "chaff", (0, 1.6, 0.6), (0.9, 0.8, 0.5, 0.8), rate=30, speed=2.5, gravity=3),
+    ])
+
+
+@prefab("tool_mower")
+def tool_mower():
+    return obj(id="root", name="Mower", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
+        inst("mower_model", id="frame", name="Frame"),
+        volume("volume", (5.0, 1.2, 1.8), (0, 0.6, -1.6), comp("GrassController", frontCollider=True)),
+        effect("Clippings", "clippings", (0, 0.5, -2.4), (0.35, 0.7, 0.2, 0.9), rate=40, speed=2.0, gravity=4),
+    ])
+
+
+@prefab("tool_trolley")
+def tool_trolley():
+    """The grain trolley. Its first child "Load" holds the loading zone (tag "trolly", read by the
+    grain stations) and the grain heap, which grows and shrinks with the progress bar; "Body"
+    (tag "Trolly") is what the trolley stops and meeting zones detect."""
+    return obj(id="root", name="Trolley", children=[
+        obj(id="load", name="Load", children=[
+            obj(id="grainZone", name="GrainZone", tag="trolly",
+                comps=[comp("BoxCollider", isTrigger=True, size=[2.2, 1.5, 3.6], center=[0, 1.2, -3.0])]),
+            obj(id="heap", name="Heap", pos=(0, 1.25, -3.0), scale=(2.2, 0.01, 3.6), comps=[
+                comp("MeshFilter", shape="Cube"), comp("MeshRenderer", enabled=False, materials=["grain"]),
+                comp("AutoScallingCrop", enabled=False, objectToScale=ref("heap"))]),
+        ]),
+        obj(id="body", name="Body", tag="Trolly",
+            comps=[comp("BoxCollider", isTrigger=True, size=[2.6, 2.0, 4.2], center=[0, 1.1, -3.0])],
+            children=[inst("trolley_model", id="model", name="Model")]),
+    ])
+
+
+@prefab("combine_header")
+def combine_header():
+    """The combine harvester's header (6.4 m) with a rear volume behind the machine that uncovers
+    the cut field."""
+    return obj(id="root", name="Header", comps=[raise_lower_animator(
+        [key("Frame", "Position", 0, 0.6, 0)], [key("Frame", "Position", 0, 0, 0)])], children=[
+        obj(id="frame", name="Frame", children=[
+            part("Bar", "Cube", "paint_dark", pos=(0, 0.7, 1.0), scale=(6.4, 0.7, 1.6)),
+            part("Feeder", "Cube", "paint_dark", pos=(0, 1.2, -0.2), scale=(1.4, 0.9, 1.2)),
+            obj(id="reel", name="Reel", pos=(0, 1.5, 1.2), comps=[spin_animator("x")], children=[
+                part("Drum", "Cylinder", "metal", rot=(0, 0, 90), scale=(0.9, 6.0, 0.9))]),
+        ]),
+        volume("volume", (6.4, 2.6, 1.8), (0, 1.2, 1.3), comp("HarvestingController", frontCollider=True)),
+        volume("rearVolume", (3.4, 1.2, 2.0), (0, 0.6, -10.5), comp("HarvestingController", frontCollider=False),
+               name="RearVolume"),
+        effect("Chaff", "chaff", (0, 2.0, 0.4), (0.9, 0.8, 0.45, 0.8), rate=40, speed=3.0, gravity=3),
+        effect("Straw", "straw", (0, 1.2, -8.0), (0.85, 0.75, 0.4, 0.9), rot=(-60, 0, 0), rate=40, speed=3.0,
+               gravity=4),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# Vehicles
+
+@prefab("tractor_body")
+def tractor_body():
+    return obj(id="root", name="Body", children=[
+        part("Chassis", "Cube", "paint_dark", pos=(0, 0.9, 0.2), scale=(1.2, 0.5, 3.8)),
+        part("Hood", "Cube", "paint_red", pos=(0, 1.4, 1.1), scale=(1.1, 0.8, 2.0)),
+        part("Cab", "Cube", "glass", pos=(0, 2.1, -0.8), scale=(1.6, 1.5, 1.6)),
+        part("Roof", "Cube", "paint_red", pos=(0, 2.9, -0.8), scale=(1.8, 0.12, 1.8)),
+        part("FenderL", "Cube", "paint_red", pos=(-1.05, 1.8, -0.9), scale=(0.7, 0.12, 1.8)),
+        part("FenderR", "Cube", "paint_red", pos=(1.05, 1.8, -0.9), scale=(0.7, 0.12, 1.8)),
+        part("Exhaust", "Cylinder", "metal_dark", pos=(0.4, 2.3, 1.6), scale=(0.12, 1.2, 0.12)),
+        wheel("RearWheelL", -1.05, 0.85, -0.9, 1.7, 0.6),
+        wheel("RearWheelR", 1.05, 0.85, -0.9, 1.7, 0.6),
+        wheel("FrontWheelL", -0.9, 0.5, 1.6, 1.0, 0.4),
+        wheel("FrontWheelR", 0.9, 0.5, 1.6, 1.0, 0.4),
+        part("Hitch", "Cube", "metal_dark", pos=(0, 0.7, -2.2), scale=(0.3, 0.2, 0.5)),
+        beacon((0, 3.05, -0.8)),
+    ])
+
+
+def beacon(pos):
+    """The roof beacon; the parking zones play its "Top"/"Below" poses (TruckAnimatorController)."""
+    anim = comp(
+        "Animator", entryState="Idle",
+        parameters=[{"name": "Top", "kind": "Int"}, {"name": "Below", "kind": "Int"}],
+        states=[{"name": "Idle", "keys": [key("", "Scale", 0.3, 0.3, 0.3)]},
+                {"name": "Top", "keys": [key("", "Scale", 0.5, 0.7, 0.5)]},
+                {"name": "Below", "keys": [key("", "Scale", 0.45, 0.2, 0.45)]}],
+        transitions=[
+            {"from": "Idle", "to": "Top", "conditions": [{"parameter": "Top", "mode": "Equals", "threshold": 1}]},
+            {"from": "Idle", "to": "Below", "conditions": [{"parameter": "Below", "mode": "Equals", "threshold": 1}]},
+            {"from": "Below", "to": "Top", "conditions": [{"parameter": "Top", "mode": "Equals", "threshold": 1}]},
+            {"from": "Top", "to": "Below", "conditions": [{"parameter": "Below", "mode": "Equals", "threshold": 1}]},
+            {"from": "Top", "to": "Idle", "conditions": [{"parameter": "Top", "mode": "Equals", "threshold": 0},
+                                                         {"parameter": "Below", "mode": "Equals", "threshold": 0}]},
+            {"from": "Below", "to": "Idle", "conditions": [{"parameter": "Top", "mode": "Equals", "threshold": 0},
+                                                           {"parameter": "Below", "mode": "Equals", "threshold": 0}]}])
+    return part("Beacon", "Sphere", "light_amber", pos=pos, scale=(0.3, 0.3, 0.3), id="beacon", extra=[anim])
+
+
+def joint_marker(id, name, z):
+    """Shown at the hitch while the tool still has to be attached."""
+    return obj(id=id, name=name, active=False, pos=(0, 0, z), children=[
+        part("Ring", "Cylinder", "indicator", pos=(0, 0.05, 0), scale=(1.8, 0.05, 1.8)),
+        part("Pointer", "Cone", "indicator", pos=(0, 2.2, 0), rot=(180, 0, 0), scale=(0.6, 0.8, 0.6)),
+    ])
+
+
+def vehicle_effects():
+    """Pick-up sparkles (one plays per checkpoint; they hide themselves to replay) and win confetti."""
+    gold = (1.0, 0.85, 0.1, 1)
+    sparkle = dict(loop=False, burst=25, rate=0, lifetime=0.8, speed=4, spread=60, size=0.2, gravity=4,
+                   extra=[comp("AutoDisable", disableDelay=1.2)])
+    return obj(name="Effects", children=[
+        effect("Sparkle1", "sparkle1", (0, 2.5, 0), gold, **sparkle),
+        effect("Sparkle2", "sparkle2", (0, 2.5, 0), (1, 1, 1, 1), **sparkle),
+        effect("Confetti1", "confetti1", (-1, 3.5, 0), (1, 0.3, 0.3, 1), rate=30, lifetime=1.5, speed=5,
+               spread=40, size=0.18, gravity=5),
+        effect("Confetti2", "confetti2", (1, 3.5, 0), (0.3, 0.6, 1, 1), rate=30, lifetime=1.5, speed=5,
+               spread=40, size=0.18, gravity=5),
+    ])
+
+
+def tool_record(tool_type, id, joint=None, particles=(), colliders=("volume",), helper=None):
+    r = {"toolType": tool_type, "tool": ref(id)}
+    if joint:
+        r["toolJoinerIndicator"] = ref(joint)
+    r["animator"] = [ref(id)] if tool_type != "Trolly" else []
+    if helper:
+        r["animatorHelper"] = ref(id + "/" + helper)
+    r["particles"] = [ref(id + "/" + p) for p in particles]
+    r["colliders"] = [ref(id + "/" + c) for c in colliders]
+    r["currentStatus"] = "Up"
+    return r
+
+
+# Tools that start detached (shown by their joint marker until an attach task): the plough,
+# the seeder and the trolley. The level data relies on this: every level using one of them
+# begins by attaching it.
+TRACTOR_TOOLS = [
+    # toolType, instance id, prefab, mount z, joint, effects, volumes, helper animator
+    ("Plow", "plough", "tool_plough", -2.4, "ploughJoint", ["dust"], ["volume"], None),
+    ("Seeder", "seeder", "tool_seeder", -2.4, "seederJoint", ["seeds"], ["volume"], None),
+    ("Waterer", "waterer", "tool_waterer", -2.4, None, ["waterL", "waterR"], ["volume"], None),
+    ("Sprayer", "sprayer", "tool_sprayer", -2.4, None, ["sprayL", "sprayR"], ["volume"], None),
+    ("Harvester", "header", "tool_header", 2.3, None, ["chaff"], ["volume"], "frame/reel"),
+    ("GrassCutter", "mower", "tool_mower", -2.4, None, ["clippings"], ["volume"], "frame/blades"),
+    ("Trolly", "trolley", "tool_trolley", -2.4, "trolleyJoint", [], [], None),
+]
+DETACHED_TOOLS = {t[0] for t in TRACTOR_TOOLS if t[4]}
+TOOL_WIDTH = {"Plow": 3.2, "Seeder": 4.0, "Waterer": 6.0, "Sprayer": 8.0, "Harvester": 4.2,
+              "GrassCutter": 5.0, "CombineHeader": 6.4}
+
+
+@prefab("tractor")
+def tractor():
+    children = [inst("tractor_body", id="body", name="Body")]
+    records = []
+    for tool_type, id, pf, z, joint, fx, vols, helper in TRACTOR_TOOLS:
+        children.append(inst(pf, id=id, pos=(0, 0, z)))
+        records.append(tool_record(tool_type, id, joint, fx, vols, helper))
+    children.append(obj(name="Joints", children=[
+        joint_marker("ploughJoint", "PloughJoint", -3.6),
+        joint_marker("seederJoint", "SeederJoint", -3.6),
+        joint_marker("trolleyJoint", "TrolleyJoint", -3.6)]))
+    children.append(obj(id="parkSensor", name="ParkSensor", tag="Park",
+                        comps=[comp("SphereCollider", isTrigger=True, radius=0.6, center=[0, 1, 0])]))
+    children.append(vehicle_effects())
+    return obj(id="root", name="Tractor", tag="Player", comps=[
+        comp("RigidBody", mass=3),
+        comp("BoxCollider", size=[2.4, 2.6, 4.4], center=[0, 1.3, 0]),
+        comp("VehicleController", maxSpeed=40, acceleration=4, maxYawRate=50),
+        comp("NitroReserve"),
+        comp("ToolsHolder", tool=records),
+        comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
+             winParticles=[ref("confetti1"), ref("confetti2")]),
+        comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+    ], children=children)
+
+
+@prefab("harvester_body")
+def harvester_body():
+    return obj(id="root", name="Body", children=[
+        part("Hull", "Cube", "paint_lime", pos=(0, 2.0, -0.6), scale=(3.0, 2.4, 6.0)),
+        part("Cab", "Cube", "glass", pos=(0, 3.9, 1.6), scale=(2.0, 1.4, 1.8)),
+        part("Roof", "Cube", "paint_lime", pos=(0, 4.65, 1.6), scale=(2.2, 0.12, 2.0)),
+        part("GrainTank", "Cube", "paint_lime", pos=(0, 3.7, -1.4), scale=(2.6, 1.0, 3.0)),
+        part("Pipe", "Cylinder", "metal", pos=(-2.7, 4.0, -1.0), rot=(0, 0, 90), scale=(0.35, 3.2, 0.35)),
+        part("Spout", "Cylinder", "metal", pos=(-4.2, 3.6, -1.0), scale=(0.3, 0.8, 0.3)),
+        part("Exhaust", "Cylinder", "metal_dark", pos=(0.9, 4.6, -2.8), scale=(0.15, 1.4, 0.15)),
+        wheel("FrontWheelL", -1.75, 0.95, 1.4, 1.9, 0.7),
+        wheel("FrontWheelR", 1.75, 0.95, 1.4, 1.9, 0.7),
+        wheel("RearWheelL", -1.5, 0.6, -3.0, 1.2, 0.5),
+        wheel("RearWheelR", 1.5, 0.6, -3.0, 1.2, 0.5),
+        beacon((0, 4.8, 1.6)),
+    ])
+
+
+@prefab("harvester")
+def harvester():
+    header = tool_record("Harvester", "header", None, ["chaff", "straw"], ["volume", "rearVolume"], "reel")
+    return obj(id="root", name="Harvester", tag="Player", comps=[
+        comp("RigidBody", mass=6),
+        comp("BoxCollider", size=[3.4, 3.8, 7.6], center=[0, 1.9, -0.4]),
+        comp("VehicleController", maxSpeed=25, acceleration=2.5, maxYawRate=42, fullSteerSpeed=10),
+        comp("NitroReserve"),
+        comp("ToolsHolder", tool=[header]),
+        comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
+             winParticles=[ref("confetti1"), ref("confetti2")]),
+        comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+    ], children=[
+        inst("harvester_body", id="body", name="Body"),
+        inst("combine_header", id="header", pos=(0, 0, 3.6)),
+        obj(id="parkSensor", name="ParkSensor", tag="Park",
+            comps=[comp("SphereCollider", isTrigger=True, radius=0.6, center=[0, 1, 0])]),
+        vehicle_effects(),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# Field objects (laid out by grids in the scene)
+
+@prefab("plow_strip")
+def plow_strip():
+    """One strip of ground to plough; the grid stretches it (x: strip width, z: field length)."""
+    return obj(id="root", name="PlowStrip", tag="plowing", pos=(0, 0.02, 0), comps=[
+        comp("MeshFilter", shape="Plane"), comp("MeshRenderer", materials=["soil_stubble"]),
+        comp("BoxCollider", isTrigger=True, size=[1, 0.6, 1], center=[0, 0.3, 0])])
+
+
+def patch(name, material, size):
+    return obj(id="root", name=name, tag="seeding", pos=(0, 0.03, 0), scale=(size, 1, size), comps=[
+        comp("MeshFilter", shape="Plane"), comp("MeshRenderer", materials=[material]),
+        comp("BoxCollider", isTrigger=True, size=[1, 1, 1], center=[0, 0.5, 0])])
+
+
+@prefab("seed_patch")
+def seed_patch():
+    """Seeded rows: see-through until the seeder fades them in."""
+    return patch("SeedPatch", "seed_rows", 1.8)
+
+
+@prefab("stubble_patch")
+def stubble_patch():
+    """The cut field under a crop: see-through until the harvester's rear volume fades it in."""
+    return patch("StubblePatch", "stubble", 3.8)
+
+
+def plant(name, children, height):
+    """A crop plant: the trigger the tools touch on the root (tag "crop"), meshes below. The grid
+    sets the root's y scale to the growth stage (0.08 sprout, 0.23 young, 0.55 grown); watering
+    and spraying grow it. The sprayer recolours the root's direct children only."""
+    return obj(id="root", name=name, tag="crop", children=children,
+               comps=[comp("BoxCollider", isTrigger=True, size=[1.3, height, 1.3], center=[0, height / 2, 0])])
+
+
+@prefab("wheat_plant")
+def wheat_plant():
+    # A golden tuft: thin and dense, the ears a wider band on top.
+    return plant("Wheat", [part("Stalk", "Cube", "wheat_stalk", pos=(0, 0.9, 0), scale=(0.5, 1.8, 0.5), children=[
+        part("Ear", "Cube", "wheat_ear", pos=(0, 0.5, 0), scale=(1.4, 0.25, 1.4))])], 2.0)
+
+
+@prefab("corn_plant")
+def corn_plant():
+    # Tall and green, broad leaves, a yellow cob on the side.
+    return plant("Corn", [part("Stalk", "Cylinder", "corn_stalk", pos=(0, 1.2, 0), scale=(0.25, 2.4, 0.25), children=[
+        part("Leaves", "Cube", "corn_leaf", pos=(0, 0.05, 0), scale=(6.0, 0.06, 0.8)),
+        part("Cob", "Cylinder", "corn_cob", pos=(1.1, 0.12, 0), scale=(1.1, 0.14, 1.1)),
+    ])], 2.6)
+
+
+@prefab("sunflower_plant")
+def sunflower_plant():
+    # A slim stalk carrying a wide yellow head with a dark centre.
+    return plant("SunFlower", [part("Stalk", "Cylinder", "sunflower_stalk", pos=(0, 1.1, 0), scale=(0.18, 2.2, 0.18),
+                                    children=[part("Petals", "Cylinder", "sunflower_petals", pos=(0, 0.5, 0),
+                                                   scale=(6.0, 0.06, 6.0), children=[
+                                                       part("Seeds", "Cylinder", "sunflower_seeds", pos=(0, 0.5, 0),
+                                                            scale=(0.55, 1.2, 0.55))])])], 2.4)
+
+
+@prefab("grass_tuft")
+def grass_tuft():
+    return obj(id="root", name="Grass", tag="crop", children=[
+        part("Blades", "Cone", "grass_tall", pos=(0, 0.4, 0), scale=(1.1, 0.8, 1.1))],
+        comps=[comp("BoxCollider", isTrigger=True, size=[1.3, 1.0, 1.3], center=[0, 0.5, 0])])
+
+
+# ---------------------------------------------------------------------------------------------
+# Scenery and guides
+
+@prefab("tree")
+def tree():
+    return obj(id="root", name="Tree", children=[
+        part("Trunk", "Cylinder", "tree_trunk", pos=(0, 1.5, 0), scale=(0.5, 3.0, 0.5)),
+        part("Crown", "Sphere", "tree_leaves", pos=(0, 4.0, 0), scale=(3.2, 3.2, 3.2))])
+
+
+@prefab("hay_bale")
+def hay_bale():
+    """Solid; bumping into it plays a hit sound (tag "male")."""
+    return obj(id="root", name="HayBale", tag="male",
+               comps=[comp("BoxCollider", size=[1.6, 1.4, 1.4], center=[0, 0.7, 0])],
+               children=[part("Bale", "Cylinder", "hay", pos=(0, 0.7, 0), rot=(0, 0, 90), scale=(1.4, 1.6, 1.4))])
+
+
+@prefab("scarecrow")
+def scarecrow():
+    """Solid; bumping into it plays the second hit sound (tag "female")."""
+    return obj(id="root", name="Scarecrow", tag="female",
+               comps=[comp("BoxCollider", size=[1.0, 2.2, 0.6], center=[0, 1.1, 0])],
+               children=[part("Pole", "Cylinder", "wood", pos=(0, 1.0, 0), scale=(0.12, 2.0, 0.12)),
+                         part("Arms", "Cube", "scarecrow", pos=(0, 1.5, 0), scale=(1.6, 0.15, 0.15)),
+                         part("Head", "Sphere", "hay", pos=(0, 2.15, 0), scale=(0.45, 0.45, 0.45))])
+
+
+def building(name, size, wall, roof, door=None):
+    w, h, d = size
+    children = [part("Walls", "Cube", wall, pos=(0, h / 2, 0), scale=(w, h, d)),
+                part("Roof", "Cube", roof, pos=(0, h + 0.4, 0), scale=(w + 1.0, 0.8, d + 1.0))]
+    if door:
+        dw, dh = door
+        children.append(part("Door", "Cube", "warehouse_door", pos=(0, dh / 2, d / 2 + 0.05), scale=(dw, dh, 0.1)))
+    # Solid: the buildings stand back from every route the levels use.
+    return obj(id="root", name=name, comps=[comp("BoxCollider", size=[w, h, d], center=[0, h / 2, 0])],
+               children=children)
+
+
+@prefab("warehouse")
+def warehouse():
+    return building("Warehouse", (30, 10, 18), "warehouse_wall", "warehouse_roof", door=(10, 7))
+
+
+@prefab("shed")
+def shed():
+    return building("Shed", (28, 7, 12), "shed_wall", "shed_roof", door=(20, 5))
+
+
+@prefab("house")
+def house():
+    return building("House", (14, 7, 10), "house_wall", "house_roof", door=(2, 3))
+
+
+@prefab("arrow")
+def arrow():
+    """A guide arrow lying on the ground, pointing along its +Z."""
+    return obj(id="root", name="Arrow", children=[
+        part("Shaft", "Cube", "arrow", pos=(0, 0.15, -0.4), scale=(0.7, 0.1, 2.0)),
+        part("Head", "Cone", "arrow", pos=(0, 0.15, 1.1), rot=(90, 0, 0), scale=(1.6, 1.2, 0.1))])
+
+
+@prefab("arrow_marker")
+def arrow_marker():
+    """A big arrow hovering over a target, pointing down."""
+    return obj(id="root", name="ArrowMarker", children=[
+        part("Head", "Cone", "arrow_marker", pos=(0, 5.0, 0), rot=(180, 0, 0), scale=(1.6, 2.0, 1.6)),
+        part("Shaft", "Cylinder", "arrow_marker", pos=(0, 7.0, 0), scale=(0.6, 2.2, 0.6))])
+
+
+@prefab("checkpoint")
+def checkpoint():
+    """A coin to collect on the way (the vehicle's PlayerCheckPointCustome takes it)."""
+    return obj(id="root", name="CheckPoint", tag="CheckPoint",
+               comps=[comp("SphereCollider", isTrigger=True, radius=1.6, center=[0, 1.5, 0])],
+               children=[part("Coin", "Cylinder", "checkpoint", pos=(0, 1.5, 0), rot=(90, 0, 0),
+                              scale=(1.2, 0.15, 1.2))])
+
+
+@prefab("parking_bay")
+def parking_bay():
+    """The painted lines of one bay (6 m wide, 9 m deep); the zone inside it is the level's."""
+    return obj(id="root", name="ParkingBay", children=[
+        part("LineL", "Cube", "parking_line", pos=(-3, 0.03, 0), scale=(0.2, 0.02, 9)),
+        part("LineR", "Cube", "parking_line", pos=(3, 0.03, 0), scale=(0.2, 0.02, 9)),
+        part("LineBack", "Cube", "parking_line", pos=(0, 0.03, -4.5), scale=(6.2, 0.02, 0.2))])
