@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/WindowRun.h"
+
+#include "app/Autopilot.h"
 #include "app/Runtime.h"
 #include "app/ScriptConsole.h"
 #include "app/Version.h"
@@ -20,12 +23,6 @@ namespace {
 
 // Without a --frames or --script limit, the headless runner stops after this many frames.
 constexpr std::int64_t demonstrationFrames = 600;
-
-bool hasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(name); v && *v) return true;
-    return false;
-}
 
 log::Level toLevel(const std::string& name) {
     if (name == "debug") return log::Level::Debug;
@@ -62,6 +59,48 @@ int runFrames(Runtime& runtime, std::int64_t frames) {
     return 0;
 }
 
+// What the autopilot is to play, from --mode, --level and --all; nothing (with the message
+// printed) for a bad choice.
+std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
+    AutopilotPlan plan;
+    if (options.scene) plan.scene = *options.scene;
+    if (options.mode) {
+        const std::optional<ModeType> mode = parseModeName(*options.mode);
+        if (!mode) {
+            std::fprintf(stderr, "furrow: --mode: there is no mode \"%s\"; choose Wheat, Corn or SunFlower\n",
+                         options.mode->c_str());
+            return std::nullopt;
+        }
+        plan.modes = {*mode};
+    } else if (options.all) {
+        plan.modes = {ModeType::Wheat, ModeType::Corn, ModeType::SunFlower};
+    } else {
+        plan.modes = {ModeType::Wheat};
+    }
+    if (options.level && *options.level < 1) {
+        std::fprintf(stderr, "furrow: --level: levels count from 1, got %d\n", *options.level);
+        return std::nullopt;
+    }
+    // --all plays every level of the chosen modes unless one level is named.
+    if (options.level || !options.all) plan.level = options.level.value_or(1);
+    plan.figures = options.all;
+    return plan;
+}
+
+// The demonstration of a plain headless run: the autopilot plays level 1 of every mode and tells
+// the story as it goes.
+int runDemonstration(Runtime& runtime) {
+    AutopilotPlan plan;
+    plan.modes = {ModeType::Wheat, ModeType::Corn, ModeType::SunFlower};
+    plan.level = 1;
+    plan.narrate = true;
+    std::printf("Furrow, headless: no window here, so the autopilot plays level 1 of each mode.\n"
+                "It drives with the player's controls only: throttle, brake, steering, the engine button\n"
+                "and the tool button. (furrow --help lists the other ways to run.)\n\n");
+    std::fflush(stdout);
+    return runAutopilot(runtime, plan);
+}
+
 // Until quit is asked for; for now the runner has nothing to play, so it stops on its own.
 int runUntilQuit(Runtime& runtime) {
     std::int64_t frames = 0;
@@ -75,6 +114,26 @@ int runUntilQuit(Runtime& runtime) {
         log::info("headless run: stopped after {} frames ({:.1f} s of game time); pass --frames N to choose how many",
                   frames, runtime.world().time().gameTime());
     return 0;
+}
+
+// In a window at real speed: the autopilot as a demonstration, or the game from its first scene.
+// Nothing when no window could be opened (the caller then runs headless).
+std::optional<int> runWindowed(Runtime& runtime, const CommandLineOptions& options,
+                               const std::optional<AutopilotPlan>& autopilot) {
+    WindowRunOptions window;
+    window.frames = options.frames;
+    if (options.screenshot) window.screenshot = *options.screenshot;
+    window.frameReport = options.frameReport;
+    std::unique_ptr<AutopilotSession> session;
+    if (autopilot) {
+        session = std::make_unique<AutopilotSession>(runtime, *autopilot);
+        window.beforeFrame = [&session] { return session->beforeFrame(); };
+    } else if (!startFirstScene(runtime, options)) {
+        return 2;
+    }
+    std::optional<int> code = runInWindow(runtime, window);
+    if (code && session && *code == 0) return session->exitCode();
+    return code;
 }
 
 }  // namespace
@@ -104,7 +163,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option("--mode", o.mode, "Game mode for the autopilot");
     app.add_option("--level", o.level, "Level for the autopilot");
     app.add_flag("--all", o.all, "Autopilot: play every level of every mode");
-    app.add_option("--screenshot", o.screenshot, "Save a screenshot to FILE.png");
+    app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
+    app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -116,25 +176,37 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
 
 int runFurrow(const CommandLineOptions& options) {
     log::setConsoleLevel(toLevel(options.logLevel));
+    std::optional<AutopilotPlan> autopilot;
     if (options.autopilot) {
-        std::fprintf(stderr, "autopilot: not available yet\n");
-        return 2;
+        autopilot = autopilotPlan(options);
+        if (!autopilot) return 2;
     }
-    // There is no window front end yet: every run is headless.
-    if (!options.headless && hasDisplay()) log::info("no window front end yet; running headless");
-    if (options.screenshot) log::warn("--screenshot: not available yet (headless runs draw nothing)");
+    // Scripts always run headless; everything else plays in a window when there is a display.
+    const bool windowed = !options.headless && !options.script && windowAvailable();
+    if (options.screenshot && !windowed) log::warn("--screenshot: headless runs draw nothing; no screenshot is written");
 
     try {
         RuntimeSettings settings;
         settings.dataDirectory = userDataDirectory(options.dataDir);
         settings.assetsDirectory = resolveAssetsDirectory(options.assets);
+        if (windowed) prepareWindowedRuntime(settings);
         Runtime runtime(std::move(settings));
-        if (!startFirstScene(runtime, options)) return 2;
+        if (windowed) {
+            if (auto code = runWindowed(runtime, options, autopilot)) {
+                runtime.quit();
+                return *code;
+            }
+        }
+        // The autopilot and the demonstration load the gameplay scene themselves, as the menus would.
+        const bool demonstration = !options.script && !options.frames && !options.scene;
+        if (!autopilot && !demonstration && !startFirstScene(runtime, options)) return 2;
 
         int code = 0;
-        if (options.script) code = runScript(runtime, *options.script);
+        if (autopilot) code = runAutopilot(runtime, *autopilot);
+        else if (options.script) code = runScript(runtime, *options.script);
         else if (options.frames) code = runFrames(runtime, *options.frames);
-        else code = runUntilQuit(runtime);
+        else if (options.scene) code = runUntilQuit(runtime);
+        else code = runDemonstration(runtime);
         runtime.quit();
         return code;
     } catch (const std::exception& e) {

@@ -19,6 +19,7 @@ struct CommandLineOptions {
     std::optional<int> level;
     bool all = false;
     std::optional<std::string> screenshot;
+    bool frameReport = false;  // windowed runs: print frame-time figures at the end
 };
 
 // Parses the arguments into `options`. Returns nothing when the program should go on, otherwise

@@ -31,7 +31,15 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     run.stop = [&runtime] { return runtime.quitRequested(); };
-    const int code = front->run([&runtime](float seconds) { runtime.world().runFrame(seconds); }, run);
+    const int code = front->run(
+        [&](float seconds) {
+            if (options.beforeFrame && !options.beforeFrame()) {
+                runtime.requestQuit();
+                return;
+            }
+            runtime.world().runFrame(seconds);
+        },
+        run);
     if (options.frameReport) std::printf("%s\n", front->frameReport().c_str());
     return code;
 }

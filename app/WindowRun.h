@@ -2,6 +2,7 @@
 // Playing in a desktop window: the SDL front end draws the world and feeds it real frame times.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace furrow {
@@ -13,6 +14,8 @@ struct WindowRunOptions {
     std::optional<std::int64_t> frames;                // stop after this many frames
     std::optional<std::filesystem::path> screenshot;   // written from the last frame
     bool frameReport = false;                          // print the frame-time figures at the end
+    // Called before every frame (the autopilot sets its controls here); false ends the run.
+    std::function<bool()> beforeFrame;
 };
 
 // Whether a window can be opened here at all (a display to open it on).

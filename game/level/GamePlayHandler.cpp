@@ -307,6 +307,8 @@ void GamePlayHandler::ShowRateUsPanel() {
 
 void GamePlayHandler::HideRateUsPanel() {
     sounds().PlayButtonSound(true);
+    // Repeated taps before the panel closes must not pay the level again.
+    if (isCallPending("CallLevelComplete")) return;
     callLater("CallLevelComplete", 1.2f);
 }
 

@@ -79,7 +79,7 @@ TEST_F(CommandLineTest, BadCommandLinesExitWithCodeTwoAndAMessage) {
         {"--log-level loud", "loud"},
         {"--level two", "two"},
         {"--script '" + (root / "none.lua").string() + "'", "none.lua"},
-        {"--autopilot", "autopilot: not available yet"},
+        {"--autopilot --mode Barley", "Barley"},
         {"--scene nowhere", "nowhere"},
     };
     for (const Case& c : cases) {

@@ -216,12 +216,17 @@ TEST_P(RateUsTest, ComesBeforeTheCompletePanelAfterLevelsTwoAndFourUntilRated) {
 
     EXPECT_EQ(gm().GetCoins(), 0) << "nothing paid while the rate-us panel is up";
     handler().HideRateUsPanel();
-    advance(1, quarter);
+    advance(0.5, quarter);
+    handler().HideRateUsPanel();  // a second tap before the panel closes
+    advance(0.5, quarter);
     EXPECT_FALSE(active("Panels/LevelComplete"));
     advance(0.5, quarter);
     EXPECT_TRUE(active("Panels/LevelComplete"));
     EXPECT_FALSE(active("Panels/RateUsPanel"));
-    EXPECT_GT(gm().GetCoins(), 0);
+    const int paid = gm().GetCoins();
+    EXPECT_GT(paid, 0);
+    advance(2, quarter);
+    EXPECT_EQ(gm().GetCoins(), paid) << "the level pays once, however often Later was tapped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RateUsTest,
