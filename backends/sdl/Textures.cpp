@@ -32,7 +32,9 @@ float noise(float x, float y, int period, std::uint32_t seed) {
     auto at = [&](int i, int j) {
         i = ((i % period) + period) % period;
         j = ((j % period) + period) % period;
-        return static_cast<float>(hash(static_cast<std::uint32_t>(i * 73856093) ^ static_cast<std::uint32_t>(j * 19349663) ^ seed) & 0xFFFF) / 65535.f;
+        return static_cast<float>(hash(static_cast<std::uint32_t>(i) * 73856093u ^ static_cast<std::uint32_t>(j) * 19349663u ^ seed) &
+                                       0xFFFF) /
+               65535.f;
     };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;

@@ -9,6 +9,16 @@
 
 namespace furrow {
 
+// Held while moments run outside a frame. A component destroyed by its own moment (say, in
+// onCreated) must outlive that call; its destruction is carried out when the outermost scope ends.
+struct DispatchScope {
+    World& world;
+    explicit DispatchScope(World& w) : world(w) { ++world.dispatchDepth_; }
+    ~DispatchScope() {
+        if (--world.dispatchDepth_ == 0 && !world.inFrame_ && !world.flushing_) world.flushDestructions(false);
+    }
+};
+
 struct World::RoutineEntry {
     RoutineId id;
     Component* owner;
@@ -87,6 +97,7 @@ void World::applySceneSwitch() {
 }
 
 void World::startScene(Scene& scene) {
+    DispatchScope scope(*this);
     scene.running_ = true;
     // Objects in file order, depth first; each component is created and enabled before the next.
     for (std::size_t i = 0; i < scene.roots_.size(); ++i) {
@@ -125,6 +136,7 @@ SceneObject& World::createObject(std::string name, SceneObject* parent) {
 
 void World::activateSubtree(SceneObject& object) {
     if (object.destroyPending_) return;
+    DispatchScope scope(*this);
     object.activeInHierarchy_ = true;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         if (!object.activeInHierarchy_) return;  // a component's moment deactivated its own object
@@ -139,6 +151,7 @@ void World::activateSubtree(SceneObject& object) {
 
 void World::deactivateSubtree(SceneObject& object) {
     if (!object.activeInHierarchy_) return;
+    DispatchScope scope(*this);
     object.activeInHierarchy_ = false;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -150,6 +163,7 @@ void World::deactivateSubtree(SceneObject& object) {
 
 void World::bringToLife(Component& c) {
     if (c.destroyed_) return;
+    DispatchScope scope(*this);
     if (!c.created_) {
         c.created_ = true;
         c.onCreated();
@@ -159,6 +173,7 @@ void World::bringToLife(Component& c) {
 
 void World::makeLive(Component& c) {
     assert(!c.live_);
+    DispatchScope scope(*this);
     c.live_ = true;
     c.liveIndex_ = static_cast<std::uint32_t>(live_.size());
     live_.push_back(&c);
@@ -168,6 +183,7 @@ void World::makeLive(Component& c) {
 
 void World::makeNotLive(Component& c, bool objectWentInactive) {
     assert(c.live_);
+    DispatchScope scope(*this);
     c.live_ = false;
     if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
     c.onDisabled();
@@ -180,12 +196,12 @@ std::size_t World::liveComponentCount() const {
 
 void World::destroy(SceneObject& object, float delay) {
     pendingDestroys_.push_back({Ref<SceneObject>(&object), {}, time_.gameTime() + std::max(0.f, delay)});
-    if (!inFrame_ && delay <= 0) flushDestructions(false);
+    if (!inFrame_ && dispatchDepth_ == 0 && !flushing_ && delay <= 0) flushDestructions(false);
 }
 
 void World::destroy(Component& component, float delay) {
     pendingDestroys_.push_back({{}, Ref<Component>(&component), time_.gameTime() + std::max(0.f, delay)});
-    if (!inFrame_ && delay <= 0) flushDestructions(false);
+    if (!inFrame_ && dispatchDepth_ == 0 && !flushing_ && delay <= 0) flushDestructions(false);
 }
 
 void World::runDestroyHooks(Component& c) {
@@ -223,6 +239,9 @@ void World::destroyNow(Component& component) {
 }
 
 void World::flushDestructions(bool all) {
+    if (flushing_) return;
+    flushing_ = true;
+    struct Done { bool& flag; ~Done() { flag = false; } } done{flushing_};
     // Destroying may queue more destructions (a component's destroyed moment); loop until stable.
     for (int round = 0; round < 16 && !pendingDestroys_.empty(); ++round) {
         std::vector<PendingDestroy> due;

@@ -188,6 +188,11 @@ private:
     std::uint64_t nextCallSequence_ = 1;
     std::vector<PendingDestroy> pendingDestroys_;
     bool inFrame_ = false;
+    // Moments running outside a frame (scene start, activation, adding components): destruction
+    // asked for meanwhile waits until the outermost of them has returned.
+    int dispatchDepth_ = 0;
+    bool flushing_ = false;
+    friend struct DispatchScope;
 };
 
 }  // namespace furrow

@@ -216,3 +216,25 @@ TEST_F(LifecycleTest, CopiesRemapReferencesIntoTheCopy) {
 }
 
 }  // namespace
+
+namespace {
+// Destroys itself from its created moment, as components that remove themselves after set-up do.
+class SelfRemover : public Component {
+protected:
+    void onCreated() override { world().destroy(*this); }
+};
+
+TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfterwards) {
+    registry.component<SelfRemover>("SelfRemover");
+    auto scene = world.makeScene("test");
+    SceneObject& o = scene->createObject("O");
+    o.add<SelfRemover>();
+    probe(o, "after");
+    world.switchScene(std::move(scene));  // outside a frame: the scene starts at once
+    SceneObject* started = world.findByName("O");
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->get<SelfRemover>(), nullptr) << "removed once the scene had started";
+    EXPECT_NE(started->get<Probe>(), nullptr);
+    EXPECT_EQ(take(), (Lines{"after:created", "after:enabled"}));
+}
+}  // namespace
