@@ -6,10 +6,12 @@
 // record what the zones ask of them by name.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/app/AppServiceTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/World.h"
+#include "engine/input/InputTypes.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/farming/AutoScallingCrop.h"
 #include "game/farming/EngineStartButton.h"
+#include "game/farming/FarmingTypes.h"
 #include "game/farming/FieldAreaTrigger.h"
 #include "game/farming/GrainManager.h"
 #include "game/farming/PlayerCheckPointCustome.h"
@@ -37,6 +40,7 @@
 #include "game/farming/noscontroller.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
+#include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
 
 #include <gtest/gtest.h>
@@ -145,25 +149,6 @@ inline void registerStandIns(TypeRegistry& r) {
     r.component<EventProbe>("EventProbe").operation("Hit", &EventProbe::Hit);
 }
 
-// The zone and vehicle-glue classes, registered as the game registers them.
-inline void registerZoneTypes(TypeRegistry& r) {
-    ToolsController::reflect(r);
-    FieldAreaTrigger::reflect(r);
-    AutoScallingCrop::reflect(r);
-    GrainManager::reflect(r);
-    TrollyStoper::reflect(r);
-    TrollyManager::reflect(r);
-    ToolJoinerHelper::reflect(r);
-    TruckAnimatorController::reflect(r);
-    TriggerAnimation::reflect(r);
-    PlayerCheckPointCustome::reflect(r);
-    EngineStartButton::reflect(r);
-    VehicleCameraSetting::reflect(r);
-    VehicleCameraOffset::reflect(r);
-    VehicleCameraTriggerEffect::reflect(r);
-    RotateTireHelper::reflect(r);
-    noscontroller::reflect(r);
-}
 
 class ZoneSceneTest : public ::testing::Test {
 protected:
@@ -177,10 +162,13 @@ protected:
         registerUiTypes(registry);
         registerRenderTypes(registry);
         registerAudioTypes(registry);
+        registerInputTypes(registry);
+        registerAppServiceTypes(registry);
         sdk::registerVehicleTypes(registry);
+        sdk::registerMinimapTypes(registry);
         registerGameStateTypes(registry);
         registerStandIns(registry);
-        registerZoneTypes(registry);
+        registerFarmingTypes(registry);  // the zone and vehicle-glue classes as the game registers them
         physics.install(world);
         audio.clips().add(std::make_shared<AudioClip>("starter", 1, 100, std::vector<float>(1000, 0.1f)));
         audio.install(world);
