@@ -217,7 +217,9 @@ std::optional<OpenFailure> Preferences::Impl::openReadOnly() {
 
 std::optional<OpenFailure> Preferences::Impl::checkIntegrity() {
     std::string result;
-    int rc = forEachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+    // The full check: the quick one misses an index out of step with its table, and a save into
+    // such a store writes a second row for a key instead of replacing it.
+    int rc = forEachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
         if (result.empty()) result = columnText(row, 0);
     });
     if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
