@@ -58,7 +58,7 @@ World::~World() { clear(); }
 void World::clear() {
     pendingScene_.reset();
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (auto& root : scene->roots_) runDestroyHooks(*root);
+        runRootDestroyHooks(*scene);
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
@@ -87,7 +87,7 @@ void World::applySceneSwitch() {
     if (!pendingScene_) return;
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
-    for (auto& root : old->roots_) runDestroyHooks(*root);
+    runRootDestroyHooks(*old);
     sweepRoutines();
     // Drop what referred to the old scene's objects.
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
@@ -211,6 +211,13 @@ void World::runDestroyHooks(Component& c) {
     std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &c; });
     c.destroyed_ = true;
     if (c.created_) c.onDestroyed();
+}
+
+// A destroy hook may add or move roots while they are walked (the vector may grow under the
+// walk), so this goes by index and reads the size afresh each time.
+void World::runRootDestroyHooks(Scene& scene) {
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i)
+        if (SceneObject* root = scene.roots_[i].get()) runDestroyHooks(*root);
 }
 
 void World::runDestroyHooks(SceneObject& object) {

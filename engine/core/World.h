@@ -157,6 +157,7 @@ private:
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
     void runDestroyHooks(SceneObject& object);
+    void runRootDestroyHooks(Scene& scene);
     void runDestroyHooks(Component& component);
     void attachDetached(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene);
 
