@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/behaviours/BehaviourTypes.h"
 #include "game/farming/FarmingTypes.h"
 #include "game/level/HudTypes.h"
 #include "game/level/LevelFlowTypes.h"
@@ -35,6 +36,7 @@ void registerAllTypes(TypeRegistry& r) {
     sdk::registerAnalyticsTypes(r);
     // game
     registerGameStateTypes(r);
+    registerBehaviourTypes(r);
     registerFarmingTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
