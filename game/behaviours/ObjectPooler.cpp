@@ -27,10 +27,12 @@ std::vector<Ref<SceneObject>> ObjectPooler::makeCopies(const SceneObject& origin
 }
 
 PooledList ObjectPooler::CreatePooledObject(const SceneObject& objectPoolable, int maxToPool, SceneObject* parent) {
+    emptyWarned_ = false;
     return PooledList{makeCopies(objectPoolable, maxToPool, parent, " "), 0};
 }
 
 void ObjectPooler::CreatePooledObject(const SceneObject& objectPoolable, SceneObject* parent, int maxToPool) {
+    emptyWarned_ = false;
     objectsPooled = PooledList{makeCopies(objectPoolable, maxToPool, parent, ""), 0};
     log::info("pooled {} copies of \"{}\"", objectsPooled.objects.size(), objectPoolable.name());
 }
@@ -44,7 +46,8 @@ void pruneGone(PooledList& list) {
 SceneObject* ObjectPooler::GetPooledObject(PooledList& list) {
     pruneGone(list);
     if (list.objects.empty()) {
-        log::warn("the pool is empty: create it before taking from it");
+        if (!emptyWarned_) log::warn("the pool is empty: create it before taking from it");
+        emptyWarned_ = true;
         return nullptr;
     }
     SceneObject* slot = list.objects[static_cast<std::size_t>(list.counter)].get();
@@ -72,6 +75,9 @@ bool ObjectPooler::RecyclePooledObject(PooledList& list, SceneObject& objtoRecyc
     return true;
 }
 
-void ObjectPooler::clear() { objectsPooled = PooledList{}; }
+void ObjectPooler::clear() {
+    objectsPooled = PooledList{};
+    emptyWarned_ = false;
+}
 
 }  // namespace furrow

@@ -46,6 +46,7 @@ public:
 
 private:
     ObjectPooler() = default;
+    bool emptyWarned_ = false;  // warned once about taking from an empty pool, until one is made
     static std::vector<Ref<SceneObject>> makeCopies(const SceneObject& original, int count, SceneObject* parent,
                                                     const std::string& separator);
 };
