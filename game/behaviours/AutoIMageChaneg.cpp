@@ -26,7 +26,7 @@ void AutoIMageChaneg::ChangeSprite() {
                                                      : "AutoIMageChaneg has no image to show its pictures in");
         return;
     }
-    currentImage = static_cast<int>(randomIndex(spritestoChange.size()));
+    currentImage = static_cast<int>(randomIndex(world(), spritestoChange.size()));
     image->picture = spritestoChange[static_cast<std::size_t>(currentImage)];
     if (auto* fader = get<AutoImageFader>()) fader->FadedEffect(Color{1, 1, 1, 1}, false, std::max(0.f, delay * 0.5f));
 }

@@ -32,7 +32,7 @@ SceneObject* AutoTriggerEvents::randomChild(Ref<SceneObject> parent) {
                                : "AutoTriggerEvents: no object to pick a child from");
         return nullptr;
     }
-    return p->child(randomIndex(p->childCount()));
+    return p->child(randomIndex(world(), p->childCount()));
 }
 
 void AutoTriggerEvents::RandomeEnable(Ref<SceneObject> t) {

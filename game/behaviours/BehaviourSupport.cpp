@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 
-#include <cassert>
 #include <cmath>
 
 namespace furrow {
@@ -16,16 +15,7 @@ void callSoundManager(const World& world, std::string_view operation, std::vecto
 
 void playAlertSound(const World& world) { callSoundManager(world, "PlayAlertSound", {Value(false)}); }
 
-std::mt19937& behaviourRandom() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
-std::size_t randomIndex(std::size_t count) {
-    assert(count > 0 && "a random pick needs at least one element");
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(behaviourRandom());
-}
+std::size_t randomIndex(const World& world, std::size_t count) { return world.random().index(count); }
 
 void OnceWarning::warn(const Component& who, std::string_view what) {
     if (given_) return;

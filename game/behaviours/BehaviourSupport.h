@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the reusable behaviours and the HUD: the sound manager reached by its
-// class name (it belongs to another module and a scene may lack it), and one random source.
+// class name (it belongs to another module and a scene may lack it), and random picks.
 #include "engine/reflect/Value.h"
 
 #include <glm/glm.hpp>
@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <string_view>
 #include <vector>
 
@@ -22,10 +21,8 @@ void callSoundManager(const World& world, std::string_view operation, std::vecto
 // SoundManager.PlayAlertSound(false): one random alert clip.
 void playAlertSound(const World& world);
 
-// The random source of the behaviours; tests reseed it to make picks repeatable.
-std::mt19937& behaviourRandom();
-// Uniform in 0 .. count - 1; count must be above 0.
-std::size_t randomIndex(std::size_t count);
+// Uniform in 0 .. count - 1 from the world's random source; count must be above 0.
+std::size_t randomIndex(const World& world, std::size_t count);
 
 // A warning a component gives once in its life (an empty list, a missing target), so a scene
 // mistake shows in the log without flooding it every frame.
