@@ -7,7 +7,7 @@
 
 namespace furrow {
 
-void ObjectPoolerHelper::onFirstFrame() {
+void ObjectPoolerHelper::onCreated() {
     if (createOnStart) CreatePoolList();
 }
 

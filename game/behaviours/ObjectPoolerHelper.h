@@ -1,8 +1,9 @@
 #pragma once
 // Pools described in the scene as records and driven by scene bindings. Taking from a pool
 // spawns: the copy is placed at this helper's object and activated (effects hide themselves, an
-// AutoDisable on the template, which gives them back). Pools are made once, before the first
-// frame (or by CreatePool*), and go with the helper's scene.
+// AutoDisable on the template, which gives them back). Pools are made once, when the helper is
+// created (or by CreatePool*), so objects after it in the scene can spawn from their first
+// moment; they go with the helper's scene.
 #include "engine/core/Component.h"
 #include "game/behaviours/BehaviourSupport.h"
 #include "game/behaviours/ObjectPooler.h"
@@ -27,7 +28,7 @@ struct Pooler {
 class ObjectPoolerHelper : public Component {
 public:
     std::vector<Pooler> pooler;
-    bool createOnStart = true;  // make the list pools before the first frame
+    bool createOnStart = true;  // make the list pools when created
 
     void CreatePoolSimple();
     void CreatePoolList();
@@ -40,7 +41,7 @@ public:
     static void reflect(TypeRegistry& registry);
 
 protected:
-    void onFirstFrame() override;
+    void onCreated() override;
 
 private:
     Pooler* recordOf(PoolObjectType type);

@@ -81,9 +81,10 @@ TEST_F(PoolingTest, HelperSpawnsAtItsPlaceByNumberOrType) {
     SceneObject& grain = object("Grain", nullptr, false);
     SceneObject& spawner = object("Spawner");
     spawner.transform().setPosition({4, 0, 2});
+    spawner.setActive(false);
     auto& helper = spawner.add<ObjectPoolerHelper>();
     helper.pooler = {{PoolObjectType::Anonymouse, &splash, 2, {}, 0}, {PoolObjectType::Bomb, &grain, 1, {}, 0}};
-    frames(1);  // the pools are made before the first frame
+    spawner.setActive(true);  // the pools are made when the helper is created
     ASSERT_EQ(helper.pooler[0].pooledObjects.size(), 2u);
     struct Case {
         std::function<Ref<SceneObject>()> take;
@@ -115,8 +116,10 @@ TEST_F(PoolingTest, HelperSpawnsAtItsPlaceByNumberOrType) {
 }
 
 TEST_F(PoolingTest, HelperWithoutCopiesWarnsOnce) {
-    auto& helper = object("Spawner").add<ObjectPoolerHelper>();
+    SceneObject& spawner = object("Spawner", nullptr, false);
+    auto& helper = spawner.add<ObjectPoolerHelper>();
     helper.createOnStart = false;
+    spawner.setActive(true);
     helper.pooler = {{PoolObjectType::Anonymouse, {}, 3, {}, 0}};
     frames(1);
     log::clear();
