@@ -77,8 +77,9 @@ void ObjectPoolerHelper::RecyclePooledObj(PoolObjectType type, Ref<SceneObject> 
     Pooler* record = recordOf(type);
     SceneObject* o = obj.get();
     if (!record || !o) return;
-    PooledList list{record->pooledObjects, record->counter};
+    PooledList list{std::move(record->pooledObjects), record->counter};
     ObjectPooler::instance().RecyclePooledObject(list, *o);
+    record->pooledObjects = std::move(list.objects);
 }
 
 void reflectPoolObjectType(TypeRegistry& r) {
