@@ -18,12 +18,40 @@ import make_models  # noqa: E402
 MODELS = make_models.catalogue()
 
 
+def wheel_id(name):
+    return name[0].lower() + name[1:]
+
+
+def is_wheel(name):
+    return "Wheel" in name and name != "SteeringWheel"
+
+
 def model_parts(file, ids=None, extra=None, scale=None):
     """One object per part of a model (its root's children), each drawing its node; `ids`,
-    `extra` (components) and `scale` by part name."""
-    return [model(n.name, file + ".glb", n.name, pos=n.pos, id=(ids or {}).get(n.name),
+    `extra` (components) and `scale` by part name. Wheels get ids of their own name."""
+    return [model(n.name, file + ".glb", n.name, pos=n.pos,
+                  id=(ids or {}).get(n.name, wheel_id(n.name) if is_wheel(n.name) else None),
                   extra=(extra or {}).get(n.name), scale=(scale or {}).get(n.name, (1, 1, 1)))
             for n in MODELS[file].children]
+
+
+def rolling_wheels(file, prefix="", steered=(), max_steer=30):
+    """The VehicleWheels of a model's wheels (their centre height is their radius); `prefix` is
+    the path from the component's object to the parts' parent."""
+    names = [n for n in MODELS[file].children if is_wheel(n.name)]
+    fields = dict(wheels=[ref(prefix + wheel_id(n.name)) for n in names],
+                  wheelRadii=[round(n.pos[1], 3) for n in names])
+    if steered:
+        fields.update(steeredWheels=[ref(prefix + wheel_id(s)) for s in steered], maxSteerAngle=max_steer,
+                      steeringWheel=ref(prefix + "steering"))
+    return comp("VehicleWheels", **fields)
+
+
+def implement_model(root_name, file, **kw):
+    """An implement's model prefab; its wheels roll with the tractor."""
+    parts = model_parts(file, **kw)
+    comps = [rolling_wheels(file)] if any(is_wheel(n.name) for n in MODELS[file].children) else None
+    return obj(id="root", name=root_name, comps=comps, children=parts)
 
 
 def whole_model(name, file, **kw):
@@ -97,7 +125,7 @@ def wheel(name, x, y, z, diameter, width, material="tyre"):
 
 @prefab("plough_model")
 def plough_model():
-    return obj(id="root", name="PloughModel", children=model_parts("plough"))
+    return implement_model("PloughModel", "plough")
 
 
 @prefab("seeder_model")
@@ -107,12 +135,12 @@ def seeder_model():
 
 @prefab("waterer_model")
 def waterer_model():
-    return obj(id="root", name="WatererModel", children=model_parts("waterer", scale={"Boom": (6.0, 0.12, 0.12)}))
+    return implement_model("WatererModel", "waterer", scale={"Boom": (6.0, 0.12, 0.12)})
 
 
 @prefab("sprayer_model")
 def sprayer_model():
-    return obj(id="root", name="SprayerModel", children=model_parts("sprayer", scale={"Boom": (8.0, 0.1, 0.1)}))
+    return implement_model("SprayerModel", "sprayer", scale={"Boom": (8.0, 0.1, 0.1)})
 
 
 @prefab("header_model")
@@ -131,7 +159,7 @@ def mower_model():
 @prefab("trolley_model")
 def trolley_model():
     """The grain trolley's bed and wheels (its hitch at the origin, the bed behind it)."""
-    return obj(id="root", name="TrolleyModel", children=model_parts("trolley"))
+    return implement_model("TrolleyModel", "trolley")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -265,7 +293,8 @@ def vehicle_parts(file):
         elif n.name == "Beacon":
             out.append(beacon(n.pos, file))
         else:
-            out.append(model(n.name, file + ".glb", n.name, pos=n.pos))
+            out.append(model(n.name, file + ".glb", n.name, pos=n.pos,
+                             id=wheel_id(n.name) if is_wheel(n.name) else None))
     return out
 
 
@@ -275,6 +304,9 @@ def vehicle_overrides(file):
     for n in MODELS[file].children:
         path = {"SteeringWheel": "Body/SteeringColumn/SteeringWheel"}.get(n.name, "Body/" + n.name)
         over.append({"path": path, "component": "MeshFilter", "fields": {"model": file + ".glb"}})
+        over.append({"path": "Body/SteeringColumn" if n.name == "SteeringWheel" else path, "position": vec(*n.pos)})
+    wheels = [n for n in MODELS[file].children if is_wheel(n.name)]
+    over.append({"component": "VehicleWheels", "fields": {"wheelRadii": [round(n.pos[1], 3) for n in wheels]}})
     return over
 
 
@@ -377,6 +409,7 @@ def tractor():
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+        rolling_wheels("tractor_red", "body/", steered=("FrontWheelL", "FrontWheelR"), max_steer=30),
     ], children=children)
 
 
@@ -397,6 +430,8 @@ def harvester():
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+        # A combine steers with its rear wheels.
+        rolling_wheels("harvester_lime", "body/", steered=("RearWheelL", "RearWheelR"), max_steer=-25),
     ], children=[
         inst("harvester_body", id="body", name="Body"),
         inst("combine_header", id="header", pos=(0, 0, 3.6)),
