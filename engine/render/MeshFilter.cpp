@@ -6,8 +6,12 @@
 
 namespace furrow {
 
-const Mesh* MeshFilter::modelMesh() const {
-    if (model.empty()) return nullptr;
+const std::shared_ptr<const Mesh>& MeshFilter::modelMesh() const {
+    if (model.empty()) {
+        modelMesh_.reset();
+        resolved_ = false;
+        return modelMesh_;
+    }
     if (!resolved_ || resolvedModel_ != model || resolvedNode_ != node) {
         resolved_ = true;
         resolvedModel_ = model;
@@ -15,13 +19,19 @@ const Mesh* MeshFilter::modelMesh() const {
         ModelLibrary* library = world().service<ModelLibrary>();
         modelMesh_ = library ? library->mesh(model, node) : nullptr;
     }
-    return modelMesh_.get();
+    return modelMesh_;
 }
 
 const Mesh* MeshFilter::mesh() const {
     if (custom_) return custom_.get();
-    if (const Mesh* m = modelMesh()) return m;
+    if (const Mesh* m = modelMesh().get()) return m;
     return Mesh::primitive(shape).get();
+}
+
+std::shared_ptr<const Mesh> MeshFilter::sharedMesh() const {
+    if (custom_) return custom_;
+    if (const auto& m = modelMesh()) return m;
+    return Mesh::primitive(shape);
 }
 
 bool MeshFilter::drawsModel() const { return !custom_ && modelMesh() != nullptr; }

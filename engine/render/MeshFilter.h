@@ -20,6 +20,8 @@ public:
     // The custom mesh when there is one, else the model's, else the primitive of `shape`, else
     // nullptr.
     const Mesh* mesh() const;
+    // The same, shared, for keeping (the front end keys its uploads by it).
+    std::shared_ptr<const Mesh> sharedMesh() const;
     // True when the model named is what is drawn (false while it falls back to the primitive).
     bool drawsModel() const;
     // This filter's own mesh to write, made empty on first use; from then on it is what is drawn.
@@ -32,7 +34,7 @@ public:
     static void reflect(TypeRegistry& registry);
 
 private:
-    const Mesh* modelMesh() const;
+    const std::shared_ptr<const Mesh>& modelMesh() const;
 
     // Not a field: copies made from a template start on their shape and write their own mesh.
     std::shared_ptr<Mesh> custom_;

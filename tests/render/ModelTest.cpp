@@ -204,6 +204,7 @@ TEST_F(ModelFilterTest, AFilterDrawsTheNodeItNamesAndFallsBackToItsShape) {
         filter.node = c.node;
         EXPECT_EQ(filter.drawsModel(), c.drawsModel) << c.model << " " << c.node;
         ASSERT_NE(filter.mesh(), nullptr);
+        EXPECT_EQ(filter.sharedMesh().get(), filter.mesh());
         if (c.drawsModel) EXPECT_NE(filter.mesh(), Mesh::primitive(PrimitiveShape::Cube).get());
         else EXPECT_EQ(filter.mesh(), Mesh::primitive(PrimitiveShape::Cube).get());
     }
