@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
+#include <random>
 
 namespace furrow {
 
@@ -89,17 +91,41 @@ std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
 
 // The demonstration of a plain headless run: the autopilot plays level 1 of every mode and tells
 // the story as it goes.
-int runDemonstration(Runtime& runtime) {
+int runDemonstration(Runtime& runtime, bool temporaryData) {
     AutopilotPlan plan;
     plan.modes = {ModeType::Wheat, ModeType::Corn, ModeType::SunFlower};
     plan.level = 1;
     plan.narrate = true;
     std::printf("Furrow, headless: no window here, so the autopilot plays level 1 of each mode.\n"
                 "It drives with the player's controls only: throttle, brake, steering, the engine button\n"
-                "and the tool button. (furrow --help lists the other ways to run.)\n\n");
+                "and the tool button. (furrow --help lists the other ways to run.)\n");
+    if (temporaryData)
+        std::printf("Its coins and unlocks go to a temporary folder, not to your save (--data-dir DIR keeps them).\n");
+    std::printf("\n");
     std::fflush(stdout);
     return runAutopilot(runtime, plan);
 }
+
+// A folder of its own under the system's temporary directory, removed again at the end.
+class TemporaryDataDirectory {
+public:
+    TemporaryDataDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary data directory for the demonstration");
+        path_ = pattern;
+    }
+    ~TemporaryDataDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryDataDirectory(const TemporaryDataDirectory&) = delete;
+    TemporaryDataDirectory& operator=(const TemporaryDataDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // Until quit is asked for; for now the runner has nothing to play, so it stops on its own.
 int runUntilQuit(Runtime& runtime) {
@@ -136,6 +162,28 @@ std::optional<int> runWindowed(Runtime& runtime, const CommandLineOptions& optio
     return code;
 }
 
+// A named file that is a FIFO or a device would hang the run or never end; only files will do.
+const CLI::Validator regularFile(
+    [](std::string& text) -> std::string {
+        std::error_code ec;
+        const auto status = std::filesystem::status(text, ec);
+        if (!std::filesystem::exists(status)) return "no such file: \"" + text + "\"";
+        if (!std::filesystem::is_regular_file(status)) return "\"" + text + "\" is not a regular file";
+        return {};
+    },
+    "FILE");
+
+// Without a build list the game has nothing to start in; say so rather than run an empty world.
+bool holdsScenes(const std::filesystem::path& assets) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(assets / "scenes" / "build.json", ec)) return true;
+    std::fprintf(stderr,
+                 "furrow: the assets folder \"%s\" holds no scenes (scenes/build.json is missing); pass --assets "
+                 "with the game's assets folder, or set FURROW_ASSETS\n",
+                 assets.string().c_str());
+    return false;
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLineOptions& o) {
@@ -149,13 +197,19 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
             return {};
         },
         "");
+    // An empty folder name would quietly mean the default one.
+    const CLI::Validator notEmpty(
+        [](std::string& text) -> std::string { return text.empty() ? "expected a folder, got an empty name" : ""; }, "");
     CLI::App app{"Furrow: a tractor-farming game.", "furrow"};
     app.set_version_flag("--version", versionText());
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_option("--frames", o.frames, "Run N frames, then exit")->type_name("N")->check(frameCount);
-    app.add_option("--script", o.script, "Run a Lua script against the engine, then exit")->check(CLI::ExistingFile);
-    app.add_option("--data-dir", o.dataDir, "Where preferences and the log live (overrides FURROW_DATA_DIR)");
-    app.add_option("--assets", o.assets, "The assets folder (overrides FURROW_ASSETS)")->check(CLI::ExistingDirectory);
+    app.add_option("--script", o.script, "Run a Lua script against the engine, then exit")->check(regularFile);
+    app.add_option("--data-dir", o.dataDir, "Where preferences and the log live (overrides FURROW_DATA_DIR)")
+        ->check(notEmpty);
+    app.add_option("--assets", o.assets, "The assets folder (overrides FURROW_ASSETS)")
+        ->check(notEmpty)
+        ->check(CLI::ExistingDirectory);
     app.add_option("--scene", o.scene, "The scene to start in: name, build index or .json file");
     app.add_option("--log-level", o.logLevel, "Lowest level of log lines shown on the console")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
@@ -165,6 +219,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--all", o.all, "Autopilot: play every level of every mode");
     app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
     app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
+    app.add_option("--seed", o.seed, "Seed of the random source: one seed plays the same game everywhere")
+        ->type_name("N");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -185,20 +241,42 @@ int runFurrow(const CommandLineOptions& options) {
     const bool windowed = !options.headless && !options.script && windowAvailable();
     if (options.screenshot && !windowed) log::warn("--screenshot: headless runs draw nothing; no screenshot is written");
 
+    // The autopilot and the demonstration load the gameplay scene themselves, as the menus would.
+    const bool demonstration = !autopilot && !options.script && !options.frames && !options.scene;
     try {
         RuntimeSettings settings;
-        settings.dataDirectory = userDataDirectory(options.dataDir);
+        // A plain run without a display is a demonstration: it must not play into the player's
+        // save, so it keeps its progress in a folder of its own unless one is chosen.
+        std::optional<TemporaryDataDirectory> demoData;
+        const char* dataDirVariable = std::getenv("FURROW_DATA_DIR");
+        const bool dataDirectoryChosen =
+            (options.dataDir && !options.dataDir->empty()) || (dataDirVariable && *dataDirVariable);
+        if (demonstration && !windowed && !dataDirectoryChosen) {
+            demoData.emplace();
+            settings.dataDirectory = demoData->path();
+        } else {
+            settings.dataDirectory = userDataDirectory(options.dataDir);
+        }
+        std::string lockError;
+        const std::optional<DataDirectoryLock> lock = DataDirectoryLock::acquire(settings.dataDirectory, lockError);
+        if (!lock) {
+            std::fprintf(stderr, "furrow: %s\n", lockError.c_str());
+            return 1;
+        }
         settings.assetsDirectory = resolveAssetsDirectory(options.assets);
+        if (!holdsScenes(settings.assetsDirectory)) return 2;
         if (windowed) prepareWindowedRuntime(settings);
         Runtime runtime(std::move(settings));
+        const bool playerGame = windowed && !autopilot;
+        runtime.world().random().reseed(options.seed ? *options.seed
+                                        : playerGame ? std::random_device{}()
+                                                     : Random::defaultSeed);
         if (windowed) {
             if (auto code = runWindowed(runtime, options, autopilot)) {
                 runtime.quit();
                 return *code;
             }
         }
-        // The autopilot and the demonstration load the gameplay scene themselves, as the menus would.
-        const bool demonstration = !options.script && !options.frames && !options.scene;
         if (!autopilot && !demonstration && !startFirstScene(runtime, options)) return 2;
 
         int code = 0;
@@ -206,7 +284,7 @@ int runFurrow(const CommandLineOptions& options) {
         else if (options.script) code = runScript(runtime, *options.script);
         else if (options.frames) code = runFrames(runtime, *options.frames);
         else if (options.scene) code = runUntilQuit(runtime);
-        else code = runDemonstration(runtime);
+        else code = runDemonstration(runtime, demoData.has_value());
         runtime.quit();
         return code;
     } catch (const std::exception& e) {

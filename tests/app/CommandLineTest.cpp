@@ -3,11 +3,13 @@
 #include "engine/prefs/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -21,9 +23,11 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the executable with `arguments` (shell words) and no display.
-ProcessResult runFurrow(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" FURROW_EXE "' " + arguments + " 2>&1";
+// Runs the executable with `arguments` (shell words) and no display; `environment` holds more
+// words for env (NAME=VALUE, -u NAME).
+ProcessResult runFurrow(const std::string& arguments, const std::string& environment = {}) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " '" FURROW_EXE "' " + arguments + " 2>&1";
     ProcessResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -39,13 +43,16 @@ protected:
     CommandLineTest() {
         static std::mt19937_64 random{std::random_device{}()};
         root = fs::temp_directory_path() / ("furrow-cli-" + std::to_string(random()));
-        fs::create_directories(root / "assets");
+        fs::create_directories(root / "assets" / "scenes");
+        std::ofstream(root / "assets" / "scenes" / "build.json") << R"({"scenes": []})";
+        fs::create_directories(root / "empty");
+        mkfifo((root / "fifo.lua").c_str(), 0600);
     }
     ~CommandLineTest() override {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    // Common options: a fresh data directory and an empty assets folder.
+    // Common options: a fresh data directory and an assets folder with an empty build list.
     std::string base() const {
         return "--headless --data-dir '" + (root / "data").string() + "' --assets '" + (root / "assets").string() + "' ";
     }
@@ -81,9 +88,17 @@ TEST_F(CommandLineTest, BadCommandLinesExitWithCodeTwoAndAMessage) {
         {"--script '" + (root / "none.lua").string() + "'", "none.lua"},
         {"--autopilot --mode Barley", "Barley"},
         {"--scene nowhere", "nowhere"},
+        {"--script '" + (root / "fifo.lua").string() + "'", "not a regular file"},
+        {"--script '" + root.string() + "'", "not a regular file"},
+        // Folders given without the base options.
+        {"!--headless --data-dir ''", "--data-dir"},
+        {"!--headless --assets ''", "--assets"},
+        {"!--headless --data-dir '" + (root / "data").string() + "' --assets '" + (root / "empty").string() + "'",
+         "holds no scenes"},
     };
     for (const Case& c : cases) {
-        const ProcessResult run = runFurrow(base() + c.arguments);
+        const bool own = c.arguments.starts_with('!');
+        const ProcessResult run = runFurrow(own ? c.arguments.substr(1) : base() + c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
     }
@@ -111,6 +126,30 @@ TEST_F(CommandLineTest, ANormalQuitSavesThePreferencesAndWritesTheLog) {
     Preferences stored(preferencesFile(root / "data"));
     EXPECT_EQ(stored.getInt("harvests"), 12);
     EXPECT_TRUE(fs::exists(root / "data" / "furrow.log"));
+}
+
+TEST_F(CommandLineTest, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
+    std::string error;
+    const std::optional<DataDirectoryLock> held = DataDirectoryLock::acquire(root / "data", error);
+    ASSERT_TRUE(held) << error;
+    const ProcessResult second = runFurrow(base() + "--frames 1");
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_NE(second.output.find("another game is already running on the data directory " + (root / "data").string()),
+              std::string::npos)
+        << second.output;
+    EXPECT_FALSE(fs::exists(preferencesFile(root / "data")));
+}
+
+TEST_F(CommandLineTest, TheDemonstrationLeavesThePlayersSaveAlone) {
+    // The player's default data directory, through HOME and XDG_DATA_HOME.
+    const fs::path home = root / "home";
+    fs::create_directories(home);
+    const ProcessResult demo =
+        runFurrow("", "-u FURROW_DATA_DIR HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "xdg").string() + "'");
+    EXPECT_EQ(demo.exitCode, 0) << demo.output;
+    EXPECT_NE(demo.output.find("temporary folder"), std::string::npos) << demo.output;
+    EXPECT_FALSE(fs::exists(home / "xdg" / "furrow")) << "the demonstration wrote into the player's data";
+    EXPECT_FALSE(fs::exists(home / ".local"));
 }
 
 }  // namespace
