@@ -117,7 +117,7 @@ void GamePlayHandler::onFrame() {
         CurrentTime = std::max(0.f, CurrentTime - time().delta());
         Minutes = static_cast<int>(std::floor(CurrentTime / 60));
         Seconds = static_cast<int>(std::floor(std::fmod(CurrentTime, 60.f)));
-        if (Image* bar = TimefillBar.get()) bar->setFillAmount(CurrentTime / totallTime);
+        if (Image* bar = TimefillBar.get(); bar && totallTime > 0) bar->setFillAmount(CurrentTime / totallTime);
         if (Seconds != lastSec) {
             lastSec = Seconds;
             writeTime(fmt::format("{:02d}", Minutes), fmt::format("{:02d}", Seconds));
@@ -322,6 +322,12 @@ void GamePlayHandler::OpenUrl(const std::string& url) {
 
 void GamePlayHandler::AddTime(float timeToAdd) { CurrentTime += timeToAdd; }
 
+void GamePlayHandler::SetLevelTime(float seconds) {
+    totallTime = seconds;
+    CurrentTime = seconds;
+    if (Image* bar = TimefillBar.get()) bar->setFillAmount(1);
+}
+
 bool GamePlayHandler::isPanelOpen(Ref<SceneObject> panelName) const {
     SceneObject* panel = panelName.get();
     return panel && panel->activeInHierarchy();
@@ -436,6 +442,7 @@ void GamePlayHandler::reflect(TypeRegistry& r) {
         .operation("RAteUs", &G::RAteUs)
         .operation("OpenUrl", &G::OpenUrl)
         .operation("AddTime", &G::AddTime)
+        .operation("SetLevelTime", &G::SetLevelTime)
         .operation("isPanelOpen", &G::isPanelOpen)
         .operation("GamePlayControlesOff", &G::GamePlayControlesOff)
         .operation("GamePlayControlesOn", &G::GamePlayControlesOn)

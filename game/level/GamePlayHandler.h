@@ -90,6 +90,9 @@ public:
     void RAteUs();
     void OpenUrl(const std::string& url);
     void AddTime(float timeToAdd);
+    // The level's own time limit, set when the level is set up: the clock and the bar's whole
+    // both become `seconds`, so the bar starts full.
+    void SetLevelTime(float seconds);
     bool isPanelOpen(Ref<SceneObject> panelName) const;
 
     // ---- HUD ----
