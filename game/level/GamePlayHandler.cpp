@@ -5,6 +5,7 @@
 #include "engine/core/LateBinding.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -95,6 +96,8 @@ void GamePlayHandler::onEnabled() {
     isGameStarted = false;
     isComleted = false;
     tasksDone_ = false;
+    paused_ = startedBeforePause_ = false;
+    decidedMinutes_ = 0;
     GameManager::Instance().GameStoped = false;
     CurrentTime = totallTime;
 }
@@ -111,6 +114,10 @@ void GamePlayHandler::onFirstFrame() {
 }
 
 void GamePlayHandler::onFrame() {
+    // Losing the focus (a phone call, another window) pauses a level in play, as its pause button would.
+    if (const Input* input = world().service<Input>(); input && input->focusLost() && !paused_ && !tasksDone_ &&
+                                                       !GameManager::Instance().GameStoped)
+        Pause();
     if (!isGameStarted || GameManager::Instance().GameStoped) return;
     if (CurrentTime > 0) {
         // Never below zero: the last tick shows 00:00, not -01:-01, and pays no negative bonus.
@@ -158,6 +165,8 @@ void GamePlayHandler::ShowToturialPanel() { setTimeScale(0); }
 void GamePlayHandler::HideToturialPanel() { setTimeScale(1); }
 
 void GamePlayHandler::Pause() {
+    if (!paused_) startedBeforePause_ = isGameStarted;
+    paused_ = true;
     setActive(PausePanel, true);
     setListenerVolume(0);
     setTimeScale(0);
@@ -167,7 +176,9 @@ void GamePlayHandler::Pause() {
 }
 
 void GamePlayHandler::Resume() {
-    isGameStarted = true;
+    // Back to the state the pause interrupted: before the engine start the clock still waits.
+    isGameStarted = paused_ ? startedBeforePause_ : true;
+    paused_ = false;
     setActive(PausePanel, false);
     setTimeScale(1);
     setListenerVolume(1);
@@ -203,6 +214,7 @@ void GamePlayHandler::Next() {
 // ---- outcome ----
 
 void GamePlayHandler::CallLevelCompleteUnlock_RateUSPanel() {
+    if (!tasksDone_) decidedMinutes_ = static_cast<int>(std::floor(std::max(0.f, CurrentTime) / 60));
     tasksDone_ = true;
     GamePlayControlesOff();
     if (ToolsController* tc = sequencer()) tc->WinPlayerParticles(true);
@@ -236,6 +248,7 @@ Routine GamePlayHandler::completion() {
     setParentActive(LevelCompletTimeText, false);
     setParentActive(LevelComplettotalRewardText, false);
     // Paid before anything is shown, so leaving the panel early never loses the reward.
+    if (tasksDone_) Minutes = decidedMinutes_;
     totallVal = GameWinCoins + Minutes * timeBonusPerMinute;
     gm.SetCoins(totallVal);
     setActive(LevelFail, false);
