@@ -315,6 +315,8 @@ void GamePlayHandler::ShowRateUsPanel() {
         CallLevelComplete();
         return;
     }
+    // One panel on top at a time: the "well done" notice goes as the panel comes.
+    setActive(preLevelCompleteInfo, false);
     if (!panel->activeSelf()) panel->setActive(true);
 }
 

@@ -262,6 +262,27 @@ TEST_F(GameplaySceneTest, EngineButtonStartsTheVehicleAndTheClock) {
     EXPECT_NEAR(flow->CurrentTime, left - 1.f, 0.05f);
 }
 
+TEST_F(GameplaySceneTest, TheCameraSettingsTakeThePausePanelsPlaceAndGiveItBack) {
+    loadLevel(ModeType::Wheat, 1);
+    auto* flow = world().findFirst<GamePlayHandler>();
+    ASSERT_NE(flow, nullptr);
+    flow->Pause();
+    SceneObject* pause = world().findByPath("Panels/PausePanel");
+    SceneObject* camera = world().findByPath("Panels/CameraSettings");
+    SceneObject* open = world().findByPath("Panels/PausePanel/Window/CameraBtn");
+    SceneObject* ok = world().findByPath("Panels/CameraSettings/Window/OkBtn");
+    ASSERT_TRUE(pause && camera && open && ok);
+    ASSERT_TRUE(pause->activeSelf());
+    open->get<Button>()->click();
+    runtime.runFrame();
+    EXPECT_TRUE(camera->activeSelf());
+    EXPECT_FALSE(pause->activeSelf()) << "one panel on top: the pause texts do not show through";
+    ok->get<Button>()->click();
+    runtime.runFrame();
+    EXPECT_FALSE(camera->activeSelf());
+    EXPECT_TRUE(pause->activeSelf());
+}
+
 TEST_F(GameplaySceneTest, ToolButtonRaisesAndLowersTheTool) {
     loadLevel(ModeType::Corn, 4);
     ToolsController& tc = tools();

@@ -261,6 +261,7 @@ TEST_P(RateUsTest, ComesBeforeTheCompletePanelAfterLevelsTwoAndFourUntilRated) {
     EXPECT_EQ(active("Panels/RateUsPanel"), c.panelShown);
     EXPECT_EQ(active("Panels/LevelComplete"), !c.panelShown);
     if (!c.panelShown) return;
+    EXPECT_FALSE(active("Panels/PreLevelCompleteInfo")) << "one panel on top at a time";
 
     EXPECT_EQ(gm().GetCoins(), 0) << "nothing paid while the rate-us panel is up";
     handler().HideRateUsPanel();
