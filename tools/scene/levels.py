@@ -517,7 +517,7 @@ def build_level(mode, number):
 def finish_level(lv, base_time):
     """The level's parent (with the clock setter first) and its LevelsStruct record."""
     clock = obj(name="Clock", comps=[comp("CutScenHandler", Delay=0.5, onCutSceneStart=event(
-        call("gamePlay", "AddTime", lv.limit - base_time, component="GamePlayHandler")))])
+        call("gamePlay", "SetLevelTime", lv.limit, component="GamePlayHandler")))])
     parent = obj(id=lv.prefix, name="Level%d" % lv.n, active=False,
                  comment="%s level %d: %s. Time limit %d s (a good run takes about %d s)." % (
                      lv.mode["name"], lv.n, ", ".join(lv.summary), lv.limit, lv.estimate),

@@ -44,8 +44,8 @@ Object order matters (objects are created and enabled in file order):
               its first frame keeps the chosen mode and level and destroys the others.
   HUD         after LevelSetUp: the engine start button disables the active player vehicle when it
               is enabled, so the vehicle must be placed by then.
-Each level's "Clock" sets its time limit (GamePlayHandler.AddTime, from totallTime) when the level
-is activated; the clock runs once the engine has been started."""
+Each level's "Clock" sets its time limit (GamePlayHandler.SetLevelTime: the clock and the time bar's
+whole) when the level is activated; the clock runs once the engine has been started."""
 
 
 def tractor_instance(i, model, speed):
