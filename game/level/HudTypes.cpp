@@ -13,8 +13,6 @@
 
 namespace furrow {
 
-// A class comes after the classes it holds in a field (AutoTyping before ObjectiveHandler). The
-// timed behaviours the HUD uses are registered with the other behaviours, before this.
 void registerHudTypes(TypeRegistry& r) {
     // text typing and the objective display
     AutoTyping::reflect(r);

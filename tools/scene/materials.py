@@ -74,6 +74,8 @@ COLOURS = {
     "lamp": (1.0, 0.95, 0.55),
     "water": (0.3, 0.55, 0.9),
     "checkpoint": (1.00, 0.84, 0.00),
+    # models carry their own colours; this tints them white (no change)
+    "model": (1.0, 1.0, 1.0),
     # sky
     "sky_day": (0.55, 0.75, 0.95),
 }
