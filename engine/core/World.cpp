@@ -58,7 +58,7 @@ World::~World() { clear(); }
 void World::clear() {
     pendingScene_.reset();
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (auto& root : scene->roots_) runDestroyHooks(*root);
+        runDestroyHooksOfRoots(*scene);
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
@@ -87,7 +87,7 @@ void World::applySceneSwitch() {
     if (!pendingScene_) return;
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
-    for (auto& root : old->roots_) runDestroyHooks(*root);
+    runDestroyHooksOfRoots(*old);
     sweepRoutines();
     // Drop what referred to the old scene's objects.
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
@@ -211,6 +211,13 @@ void World::runDestroyHooks(Component& c) {
     std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &c; });
     c.destroyed_ = true;
     if (c.created_) c.onDestroyed();
+}
+
+void World::runDestroyHooksOfRoots(Scene& scene) {
+    // By index: a component's last moment may move one of its objects to the root of the scene
+    // it is leaving, which grows the list being walked.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i)
+        if (SceneObject* root = scene.roots_[i].get()) runDestroyHooks(*root);
 }
 
 void World::runDestroyHooks(SceneObject& object) {
