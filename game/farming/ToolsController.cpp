@@ -10,6 +10,7 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/farming/AutoScallingCrop.h"
+#include "game/farming/GrainManager.h"
 #include "game/state/GameManager.h"
 #include "sdk/minimap/MiniMap.h"
 #include "sdk/vehicle/VehicleController.h"
@@ -252,7 +253,7 @@ void ToolsController::SetCurrentToolTrolly() {
 }
 
 void ToolsController::OffloadingCall() {
-    callOperation(findComponentByClass(world(), "GrainManager"), "OffloadingCall");
+    if (GrainManager* grain = GrainManager::instance.get()) grain->OffloadingCall();
 
     SceneObject* model = currentTool.tool.get();
     if (!model || model->childCount() == 0) return;

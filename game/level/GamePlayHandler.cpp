@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/farming/ToolsController.h"
+#include "game/level/CounnterEffect.h"
 #include "game/menu/AsynLoadingScreenBase.h"
 #include "game/state/GameManager.h"
 #include "sdk/analytics/Analytics.h"
@@ -38,8 +39,7 @@ void setParentActive(const Ref<Text>& text, bool active) {
 // Counts a reward text up through the counter on its own object (skipped while there is none).
 void countUp(const Ref<Text>& text, int target) {
     if (Text* t = text.get())
-        callOperation(componentByClass(t->object(), "CounnterEffect"), "StartCounnterEffect",
-                      {Value(target), Value(false)});
+        if (CounnterEffect* counter = t->object().get<CounnterEffect>()) counter->StartCounnterEffect(target, false);
 }
 
 ToolsController* sequencer() { return ToolsController::instance.get(); }
