@@ -1,6 +1,7 @@
 #include "backends/sdl/UiDrawer.h"
 
 #include "backends/sdl/SceneRenderer.h"
+#include "backends/sdl/Shaders.h"
 #include "engine/app/ToastOverlay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -22,35 +23,6 @@
 namespace furrow::sdl {
 
 namespace {
-
-constexpr const char* uiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out float vMode;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vMode = aMode;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* uiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in float vMode;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
-}
-)";
 
 constexpr float pi = std::numbers::pi_v<float>;
 
