@@ -307,6 +307,24 @@ void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
 
 // ---------------------------------------------------------------- the frame
 
+// The mini-map in a corner of the screen (or in its camera's viewport), when no widget shows it.
+void UiDrawer::cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport) {
+    UiRect corner;
+    const glm::vec2 screen(framebuffer_);
+    if (viewport) {
+        const glm::vec4 vp = *viewport;
+        corner = {{vp.x * screen.x, (1 - vp.y - vp.w) * screen.y}, {vp.z * screen.x, vp.w * screen.y}};
+    } else {
+        const float side = std::round(0.27f * screen.y), margin = std::round(0.025f * screen.y);
+        corner = {{screen.x - margin - side, margin}, {side, side}};
+    }
+    const float border = std::max(2.f, std::round(screen.y / 360));
+    rect({corner.min - glm::vec2(border), corner.size + glm::vec2(2 * border)}, {0.1f, 0.1f, 0.1f, 0.85f});
+    use(map.id, {});
+    quad(corner.min, corner.max(), {0, 1}, {1, 0}, {1, 1, 1, 1});
+    miniMapMarker(world, corner, {});
+}
+
 void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Extras& extras) {
     ++frame_;
     drawCalls_ = 0;
@@ -344,22 +362,7 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             widgetShowsMap = true;
     }
 
-    if (extras.miniMap && !widgetShowsMap) {
-        UiRect corner;
-        const glm::vec2 screen(fb);
-        if (extras.miniMapViewport) {
-            const glm::vec4 vp = *extras.miniMapViewport;
-            corner = {{vp.x * screen.x, (1 - vp.y - vp.w) * screen.y}, {vp.z * screen.x, vp.w * screen.y}};
-        } else {
-            const float side = std::round(0.27f * screen.y), margin = std::round(0.025f * screen.y);
-            corner = {{screen.x - margin - side, margin}, {side, side}};
-        }
-        const float border = std::max(2.f, std::round(screen.y / 360));
-        rect({corner.min - glm::vec2(border), corner.size + glm::vec2(2 * border)}, {0.1f, 0.1f, 0.1f, 0.85f});
-        use(extras.miniMap->id, {});
-        quad(corner.min, corner.max(), {0, 1}, {1, 0}, {1, 1, 1, 1});
-        miniMapMarker(world, corner, {});
-    }
+    if (extras.miniMap && !widgetShowsMap) cornerMap(world, *extras.miniMap, extras.miniMapViewport);
 
     for (const UiNode& n : nodes) {
         const glm::vec2 scale = n.canvas->scaleFactor() * toPixels;
