@@ -12,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/farming/ToolsController.h"
+#include "game/level/ArrowsHandler.h"
 #include "game/level/CounnterEffect.h"
+#include "game/level/ObjectiveHandler.h"
 #include "game/menu/AsynLoadingScreenBase.h"
 #include "game/state/GameManager.h"
 #include "sdk/analytics/Analytics.h"
@@ -377,6 +379,21 @@ void GamePlayHandler::SteeringControlles(int index) {
 void GamePlayHandler::ShowStartEngineBtn() { setActive(startEngineBtn, true); }
 void GamePlayHandler::HideStartEngineBtn() { setActive(startEngineBtn, false); }
 void GamePlayHandler::ShowToolBtn(bool enable) { setActive(toolBtn, enable); }
+
+void GamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (ObjectiveHandler* objective = teller->get<ObjectiveHandler>()) objective->TypText(text);
+}
+
+void GamePlayHandler::ShowArrows(Arrows which) {
+    ArrowsHandler* arrows = ArrowsHandler::instance();
+    if (!arrows) return;
+    switch (which) {
+        case Arrows::Level: arrows->EnableLevelsArrows(true); break;
+        case Arrows::WareHouses: arrows->EnableWareHousesArrows(true); break;
+        case Arrows::Parking: arrows->EnableParkingArrows(true); break;
+    }
+}
 
 void GamePlayHandler::ToolBtnInteraction(bool enable) {
     if (SceneObject* button = toolBtn.get())
