@@ -110,7 +110,16 @@ inline void FakeGamePlayHandler::ShowArrows(Arrows which) {
     if (which == Arrows::Parking) arrows->EnableParkingArrows(true);
 }
 
+// Registered as "SoundManager": counts the task-done sounds.
+class FakeTaskDoneSounds : public Component {
+public:
+    int taskDone = 0;
+
+    void PlayTaskDoneSound(int, bool) { ++taskDone; }
+};
+
 inline void registerFakes(TypeRegistry& r) {
+    r.component<FakeTaskDoneSounds>("SoundManager").operation("PlayTaskDoneSound", &FakeTaskDoneSounds::PlayTaskDoneSound);
     r.component<FakeGamePlayHandler>("GamePlayHandler")
         .field("toolBtn", &FakeGamePlayHandler::toolBtn)
         .field("stooryTeller", &FakeGamePlayHandler::stooryTeller)
