@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,9 @@ public:
     TypeRegistry& registry() const { return registry_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // The date and time the game sees (daily rewards); tests and the console move it.
+    WallClock& wallClock() { return wallClock_; }
+    const WallClock& wallClock() const { return wallClock_; }
 
     // ---- scenes ----
     Scene& activeScene() const { return *activeScene_; }
@@ -173,6 +177,7 @@ private:
 
     TypeRegistry& registry_;
     Time time_;
+    WallClock wallClock_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> pendingScene_;
