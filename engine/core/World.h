@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 
@@ -59,6 +60,8 @@ public:
     // The date and time the game sees (daily rewards); tests and the console move it.
     WallClock& wallClock() { return wallClock_; }
     const WallClock& wallClock() const { return wallClock_; }
+    // The one random source of the game; a run seeds it to repeat exactly.
+    Random& random() const { return random_; }
 
     // ---- scenes ----
     Scene& activeScene() const { return *activeScene_; }
@@ -178,6 +181,7 @@ private:
     TypeRegistry& registry_;
     Time time_;
     WallClock wallClock_;
+    mutable Random random_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> pendingScene_;
