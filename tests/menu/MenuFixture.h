@@ -47,7 +47,7 @@ public:
 inline WallClock::TimePoint at(const char* text) { return *WallClock::parse(text); }
 
 class MenuTest : public ::testing::Test {
-protected:
+public:  // the kill tests act on the fixture from a table
     MenuTest()
         : root(fs::temp_directory_path() / ("furrow-menu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))) {
         fs::remove_all(root);
