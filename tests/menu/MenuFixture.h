@@ -19,6 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/app/Application.h"
+#include "game/menu/MenuSupport.h"
 #include "game/state/GameManager.h"
 
 #include <gtest/gtest.h>
