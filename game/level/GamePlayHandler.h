@@ -90,6 +90,9 @@ public:
     void RAteUs();
     void OpenUrl(const std::string& url);
     void AddTime(float timeToAdd);
+    // The level's own time limit, set when the level is set up: the clock and the bar's whole
+    // both become `seconds`, so the bar starts full.
+    void SetLevelTime(float seconds);
     bool isPanelOpen(Ref<SceneObject> panelName) const;
 
     // ---- HUD ----
@@ -129,9 +132,18 @@ private:
     void controlHoversOnly(int index, int panel, int mark);
     void setControlMode(int mode) const;
     void writeTime(const std::string& minutes, const std::string& seconds);
+    // Reports how the level ended to the analytics, once per level.
+    void reportEnd(bool complete);
 
     // Set when pre-completion starts: the tasks are done, so the clock can no longer fail the level.
     bool tasksDone_ = false;
+    bool endReported_ = false;
+    // The whole minutes left when the last task was done: the level is decided then, so the time
+    // bonus is for that moment, however long the player stays on the rate-us panel.
+    int decidedMinutes_ = 0;
+    // Between Pause and Resume, and whether the clock ran before the pause.
+    bool paused_ = false;
+    bool startedBeforePause_ = false;
 };
 
 }  // namespace furrow

@@ -240,7 +240,9 @@ def build(base_time):
     pause = panel("pausePanel", "PausePanel", "PAUSED", [
         button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")]),
         button(None, "RestartBtn", rect((0.5, 0), (400, 100), (0, 260)), "REPLAY", [gp("Replay")]),
-        button(None, "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
+        # One panel on top at a time: the camera settings take the pause panel's place and give it back.
+        button("cameraBtn", "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
+            call("pausePanel", "setActive", False),
             call("cameraSettings", "setActive", True),
             call("cameraSettings", "ShowSetting", component="VehicleCameraSetting")], click_sound=True),
         button(None, "HomeBtn", rect((0.5, 0), (400, 100), (0, 500)), "HOME", [gp("Home")]),
@@ -271,7 +273,8 @@ def build(base_time):
                 call("cameraSettings", "RestoreOrgValue", component="VehicleCameraSetting")], click_sound=True),
             button(None, "OkBtn", rect((0.5, 1), (240, 90), (140, -30)), "OK", [
                 call("cameraSettings", "OkSetting", component="VehicleCameraSetting"),
-                call("cameraSettings", "setActive", False)], click_sound=True),
+                call("cameraSettings", "setActive", False),
+                call("pausePanel", "setActive", True)], click_sound=True),
         ])])
     rate = panel("rateUs", "RateUs", "ENJOYING FURROW?", [
         text_widget(None, "Question", rect((0.5, 0), (760, 60), (0, 200)), "Tell us how you like it!", 40),

@@ -10,6 +10,7 @@ Transforms are quarter turns and mirrors only, so every field and zone stays an 
 import math
 
 from scenelib import obj, inst, comp, ref, call, event, action, part, vec, yaw_towards
+import prefabs
 from prefabs import TOOL_WIDTH, DETACHED_TOOLS
 
 FIELD_MARGIN = 8.0  # the field area reaches this far beyond the planted rectangle on every side
@@ -516,7 +517,7 @@ def build_level(mode, number):
 def finish_level(lv, base_time):
     """The level's parent (with the clock setter first) and its LevelsStruct record."""
     clock = obj(name="Clock", comps=[comp("CutScenHandler", Delay=0.5, onCutSceneStart=event(
-        call("gamePlay", "AddTime", lv.limit - base_time, component="GamePlayHandler")))])
+        call("gamePlay", "SetLevelTime", lv.limit, component="GamePlayHandler")))])
     parent = obj(id=lv.prefix, name="Level%d" % lv.n, active=False,
                  comment="%s level %d: %s. Time limit %d s (a good run takes about %d s)." % (
                      lv.mode["name"], lv.n, ", ".join(lv.summary), lv.limit, lv.estimate),
@@ -648,7 +649,7 @@ def combine_prop():
     """A parked combine harvester (scenery of the trolley level)."""
     return obj(id="root", name="CombineProp", children=[
         inst("harvester_body", name="Body"),
-        part("Header", "Cube", "paint_dark", pos=(0, 0.7, 4.6), scale=(6.4, 0.7, 1.6))])
+        obj(name="Header", pos=(0, 0, 3.6), children=prefabs.model_parts("combine_header"))])
 
 
 PREFABS = {"combine_prop": combine_prop}

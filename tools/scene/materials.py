@@ -67,6 +67,8 @@ COLOURS = {
     "arrow": (1.00, 0.85, 0.10),
     "arrow_marker": (1.00, 0.50, 0.10),
     "checkpoint": (1.00, 0.84, 0.00),
+    # models carry their own colours; this tints them white (no change)
+    "model": (1.0, 1.0, 1.0),
     # sky
     "sky_day": (0.55, 0.75, 0.95),
 }
