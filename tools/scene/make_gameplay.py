@@ -75,7 +75,9 @@ def systems():
                 comps=[comp("AudioSource", clip="ambience", loop=True, playOnCreate=True, volume=0.5)])]),
         obj(name="Sun", rot=(50, -30, 0), comps=[comp("Light", intensity=1.1, shadows=True)]),
         obj(name="Environment", comps=[comp("RenderSettings", sky="sky_day", ambientColor=[0.45, 0.48, 0.5, 1],
-                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450)]),
+                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450),
+                                       # the sky turns a degree a second
+                                       comp("SkyBoxGeneric", useSkyRotation=True, useSkyRestart=True)]),
     ])
 
 
