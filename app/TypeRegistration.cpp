@@ -14,6 +14,7 @@
 #include "game/level/HudTypes.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/menu/MenuTypes.h"
+#include "game/services/ServiceTypes.h"
 #include "game/state/GameStateTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
@@ -46,6 +47,7 @@ void registerAllTypes(TypeRegistry& r) {
     registerMenuTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
+    registerServiceTypes(r);
     assert(r.orderErrors().empty() && "a class is registered before its base or a record it holds");
 }
 

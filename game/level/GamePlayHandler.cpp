@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/StoredSoundSettings.h"
 #include "game/farming/ToolsController.h"
 #include "game/level/ArrowsHandler.h"
 #include "game/level/CounnterEffect.h"
@@ -90,7 +91,7 @@ void GamePlayHandler::writeTime(const std::string& minutes, const std::string& s
 
 void GamePlayHandler::onCreated() {
     GameManager::Instance().GamePlayHandler(this);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());
     setTimeScale(1);
 }
 
@@ -184,7 +185,7 @@ void GamePlayHandler::Resume() {
     paused_ = false;
     setActive(PausePanel, false);
     setTimeScale(1);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());  // back to what the sound switch says, not always on
     sounds().PlayButtonSound(true);
 }
 
