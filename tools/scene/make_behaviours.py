@@ -183,7 +183,7 @@ def row_authoring(s):
                  ikPositions={"rightHand": ref("ikHandle"), "lookObj": ref("ikHandle")})], children=[
             part("Body", "Cylinder", "visitor", pos=(0, 1.2, 0), scale=(0.8, 2.4, 0.8))]),
         part("Handle", "Sphere", "lamp", id="ikHandle", pos=(1.2, 1.6, 0.6), scale=0.3)])
-    s.stand("gizmos", "DrawGizmos\nF3 shows the volumes", c[1], z, [
+    s.stand("gizmos", "DrawGizmos\nF2 shows the volumes", c[1], z, [
         obj(id="gizmoZone", name="Zone", pos=(0, 0, 0), comps=relay_zone((4, 3, 4)) + [
             comp("DrawGizmos", sizeCollider=ref("gizmoZone", "BoxCollider"), gizmoType="Box",
                  color=[1, 0.8, 0.1, 1], offset=[0, 1.5, 0])]),
