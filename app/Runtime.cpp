@@ -3,6 +3,8 @@
 #include "app/TypeRegistration.h"
 #include "engine/app/Application.h"
 #include "engine/app/DesktopPlatformBridge.h"
+#include "game/services/ToastHelper.h"
+#include "sdk/ads/AdNetworks.h"
 #include "engine/app/LinkOpener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
@@ -69,6 +71,7 @@ Runtime::~Runtime() {
     // Components are destroyed while the systems and services they talk to still exist.
     world_.clear();
     GameManager::attachWorld(nullptr);
+    if (ToastHelper::attached() == world_.service<PlatformBridge>()) ToastHelper::attach(nullptr);
     GameManager::attachPreferences(nullptr);
     if (audio_) audio_->uninstall();
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) world_.removeSystem(**it);
@@ -102,6 +105,9 @@ void Runtime::installSystems() {
     services_.push_back(bridge);
     auto& analytics = addService<sdk::Analytics>(settings_.dataDirectory);
     analytics.initialize();
+    if (settings_.network) world_.service<Application>()->setReachabilityOverride(*settings_.network);
+    addService<sdk::ads::AdNetworks>(world_, settings_.ads);
+    ToastHelper::attach(bridge.get());
 
     GameManager::attachPreferences(&preferences_);
     GameManager::attachWorld(&world_);

@@ -12,6 +12,8 @@
 #include "game/level/HudTypes.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/state/GameStateTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "sdk/ads/AdsTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
@@ -33,11 +35,13 @@ void registerAllTypes(TypeRegistry& r) {
     sdk::registerVehicleTypes(r);
     sdk::registerMinimapTypes(r);
     sdk::registerAnalyticsTypes(r);
+    sdk::registerAdsTypes(r);
     // game
     registerGameStateTypes(r);
     registerFarmingTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
+    registerServicesTypes(r);
 }
 
 }  // namespace furrow

@@ -47,6 +47,9 @@ public:
 
     float globalVolume() const;
     void setGlobalVolume(float volume);  // clamped to 0..1
+    // A suspended mixer is silent and its voices stand still, as when the application loses focus.
+    bool suspended() const;
+    void setSuspended(bool suspended);
 
     // Overwrites `out` with `frames` interleaved frames of `channels` at `rate` Hz: the sum of the
     // voices, each times its volume (and the global volume unless it ignores it), clamped to -1..1.
@@ -70,6 +73,7 @@ private:
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     float globalVolume_ = 1;
+    bool suspended_ = false;
     std::mutex mixMutex_;         // serialises mix() calls; the game thread never takes it
     std::vector<Voice> scratch_;  // mix()'s copy of the voices, under mixMutex_
 };
