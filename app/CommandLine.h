@@ -23,6 +23,9 @@ struct CommandLineOptions {
     std::optional<float> adFill;         // the ad networks' fill rate, 0..1
     std::optional<std::uint32_t> adSeed;  // the ad networks' draws
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
+    // The seed of the game's random source. Without one, a player's game in a window is seeded
+    // afresh each run and every other run uses a fixed seed, so it repeats exactly.
+    std::optional<std::uint64_t> seed;
 };
 
 // Parses the arguments into `options`. Returns nothing when the program should go on, otherwise

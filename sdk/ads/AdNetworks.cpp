@@ -20,7 +20,7 @@ AdNetworks::~AdNetworks() {
 }
 
 void AdNetworks::setSettings(AdSettings settings) {
-    if (settings.seed != settings_.seed) random_.seed(settings.seed);
+    if (settings.seed != settings_.seed) random_.reseed(settings.seed);
     settings_ = std::move(settings);
 }
 
@@ -35,7 +35,7 @@ void AdNetworks::post(double delay, std::function<void()> event) {
 }
 
 bool AdNetworks::drawFill(const NetworkSettings& network, const std::string& unitId, bool testMode) {
-    const float draw = std::uniform_real_distribution<float>(0.f, 1.f)(random_);  // drawn always: one draw per load
+    const float draw = random_.unit();  // drawn always: one draw per load
     if (testMode || std::find(network.testIds.begin(), network.testIds.end(), unitId) != network.testIds.end())
         return true;
     return draw < std::clamp(network.fillRate, 0.f, 1.f);
@@ -44,7 +44,7 @@ bool AdNetworks::drawFill(const NetworkSettings& network, const std::string& uni
 double AdNetworks::drawLatency(const NetworkSettings& network) {
     const float low = std::max(0.f, std::min(network.minLatency, network.maxLatency));
     const float high = std::max(low, network.maxLatency);
-    return std::uniform_real_distribution<double>(low, high)(random_);
+    return random_.range(low, high);
 }
 
 bool AdNetworks::openCover(Cover cover) {

@@ -5,6 +5,7 @@
 // no ad, and every event reaches the game later, in a frame of the main thread, never inside the
 // call that caused it. A full-screen ad covers the screen until it is closed; while it does the
 // application has lost its focus (game time stands still, nothing is heard).
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "sdk/ads/AdSettings.h"
 
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -87,7 +87,7 @@ private:
 
     World& world_;
     AdSettings settings_;
-    std::mt19937 random_;
+    Random random_;  // a source of their own: ad draws leave the game's draws alone
     std::vector<Posted> queue_;
     std::uint64_t sequence_ = 0;
     std::uint64_t pumps_ = 0;
