@@ -166,6 +166,7 @@ void AdmobVantorAds_Multiple::CallAdmobRewardedVideo() {
 // ---- mediation ----
 
 void AdmobVantorAds_Multiple::CallAdmob_Vantor_Interstitial() {
+    ++interstitialRequests_;
     if (!canCallAds) return;
     sdk::ads::AdNetworks* n = networks();
     if (!isAdmobInitialized) InitializeAdmob();
@@ -253,6 +254,8 @@ void AdmobVantorAds_Multiple::reflect(TypeRegistry& r) {
         .field("canCallAds", &C::canCallAds)
         .field("isAdmobInitialized", &C::isAdmobInitialized)
         .field("completeCalledOnetime", &C::completeCalledOnetime)
+        .computed<int>("interstitialRequests", [](const C& c) { return c.interstitialRequests(); })
+        .computed<int>("bannerHideRequests", [](const C& c) { return c.bannerHideRequests(); })
         .operation("CallAdmobBanner", &C::CallAdmobBanner)
         .operation("HideBannerAdAdmob", &C::HideBannerAdAdmob)
         .operation("DestroyBannerAdAdmob", &C::DestroyBannerAdAdmob)

@@ -95,6 +95,10 @@ public:
 
     // A unit's banner has loaded (called by its subscription, after its handler).
     void bannerLoaded(int index);
+    // How often the game asked for an interstitial (CallAdmob_Vantor_Interstitial) and to hide
+    // the banners, shown or not: the console and the level-flow tests read them.
+    int interstitialRequests() const { return interstitialRequests_; }
+    int bannerHideRequests() const { return bannerHideRequests_; }
     // The banner unit kept on screen by the last banner call, -1 when none.
     int keptBanner() const { return keptBanner_; }
 
@@ -122,6 +126,7 @@ private:
     Routine CheckingAdmobRewarded();
 
     int keptBanner_ = -1;
+    int interstitialRequests_ = 0, bannerHideRequests_ = 0;
     int bannerCheckAt_ = -1;     // the unit the banner check is at, -1 when it is not running
     bool bannerWanted_ = false;  // a banner call came after the last hide
     bool rewardSubscribed_ = false;

@@ -210,6 +210,7 @@ bool AdmobVantorAds_Multiple::isAdmobRewardedVideoAvailable() const {
 // ---- hiding and destroying banners ----
 
 void AdmobVantorAds_Multiple::HideBannerAdAdmob() {
+    ++bannerHideRequests_;
     auto& units = admobAds.bannerAds.bannerIds;
     for (std::size_t i = 0; i < units.size(); ++i) {
         Dec_AdmobBannerIds& unit = units[i];
