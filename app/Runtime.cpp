@@ -1,11 +1,10 @@
 #include "app/Runtime.h"
 
 #include "app/TypeRegistration.h"
+#include "backends/sdl/DesktopLinkOpener.h"
 #include "engine/app/Application.h"
 #include "engine/app/DesktopPlatformBridge.h"
-#include "game/services/ToastHelper.h"
-#include "sdk/ads/AdNetworks.h"
-#include "engine/app/LinkOpener.h"
+#include "engine/app/ScreenOverlay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -14,7 +13,9 @@
 #include "engine/render/MaterialLibrary.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/ToastHelper.h"
 #include "game/state/GameManager.h"
+#include "sdk/ads/AdNetworks.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -106,6 +107,7 @@ void Runtime::installSystems() {
     auto& analytics = addService<sdk::Analytics>(settings_.dataDirectory);
     analytics.initialize();
     if (settings_.network) world_.service<Application>()->setReachabilityOverride(*settings_.network);
+    addService<ScreenOverlay>();
     addService<sdk::ads::AdNetworks>(world_, settings_.ads);
     ToastHelper::attach(bridge.get());
 

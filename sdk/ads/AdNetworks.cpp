@@ -2,11 +2,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/ApplicationFocus.h"
+#include "engine/app/ScreenOverlay.h"
 #include "engine/log/Log.h"
 #include "sdk/ads/PrimaryNetwork.h"
 #include "sdk/ads/VantorNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace furrow::sdk::ads {
 
@@ -88,6 +90,47 @@ void AdNetworks::frameStarted(World&) {
         return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
     });
     for (Posted& p : due) p.event();
+}
+
+namespace {
+glm::vec2 anchorOf(AdPosition position) {
+    switch (position) {
+        case AdPosition::Top: return {0.5f, 0};
+        case AdPosition::Bottom: return {0.5f, 1};
+        case AdPosition::TopLeft: return {0, 0};
+        case AdPosition::TopRight: return {1, 0};
+        case AdPosition::BottomLeft: return {0, 1};
+        case AdPosition::BottomRight: return {1, 1};
+        case AdPosition::Center: return {0.5f, 0.5f};
+    }
+    return {0.5f, 1};
+}
+}  // namespace
+
+void AdNetworks::frameEnded(World&) {
+    ScreenOverlay* overlay = world_.service<ScreenOverlay>();
+    if (!overlay) return;
+    overlay->clear();
+    for (const auto& banner : primary_->banners()) {
+        if (!banner->visible()) continue;
+        std::weak_ptr<BannerView> weak = banner;
+        overlay->strips.push_back({anchorOf(banner->position()), glm::vec2(banner->size().width, banner->size().height),
+                                   banner->headline(), banner->icon(), [weak] {
+                                       if (auto b = weak.lock()) b->Click();
+                                   }});
+    }
+    if (cover_) {
+        const double wait = closeButtonIn();
+        ScreenOverlay::Panel panel;
+        panel.title = cover_->headline;
+        panel.picture = cover_->icon;
+        panel.body = std::string(cover_->rewarded ? "Rewarded video" : "Advertisement") + " from the " +
+                     (cover_->network == "vantor" ? "second" : "primary") + " ad network";
+        panel.closeUsable = wait <= 0;
+        panel.closeLabel = panel.closeUsable ? "Close  X" : "Close in " + std::to_string(static_cast<int>(std::ceil(wait)));
+        panel.onClose = [this] { closeCover(); };
+        overlay->panel = std::move(panel);
+    }
 }
 
 }  // namespace furrow::sdk::ads

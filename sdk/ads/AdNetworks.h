@@ -27,6 +27,7 @@ struct Cover {
     std::string unitId;
     bool rewarded = false;
     std::string headline;  // what the window shows on it
+    std::string icon;      // a picture name, may be empty
     double openedAt = 0;   // real seconds
     // Called once when it closes; true when it ran to its end (a rewarded video then rewards).
     std::function<void(bool ranToEnd)> closed;
@@ -76,6 +77,8 @@ public:
     std::weak_ptr<bool> token() const { return alive_; }
 
     void frameStarted(World& world) override;
+    // Puts this frame's banners and full-screen ad into the world's ScreenOverlay, if it has one.
+    void frameEnded(World& world) override;
 
 private:
     struct Posted {

@@ -42,6 +42,7 @@ std::string trimmedId(const std::string& id) {
 }
 
 std::string creativeHeadline(const std::string& unitId, int n) { return creativeFor(unitId, n).headline; }
+std::string creativeIcon(const std::string& unitId, int n) { return creativeFor(unitId, n).icon; }
 
 // ---- the network ----
 
@@ -116,6 +117,7 @@ void BannerView::LoadAd(const AdRequest&) {
             if (!v || v->destroyed_) return;
             v->loaded_ = true;
             v->headline_ = creativeHeadline(v->unitId_, v->loadRequests_);
+            v->icon_ = creativeIcon(v->unitId_, v->loadRequests_);
             v->visible_ = true;  // a fresh banner shows itself, also in a view hidden before
             v->hiddenByGame_ = false;
             v->OnAdLoaded.raise();
@@ -201,7 +203,7 @@ void InterstitialAd::Show() {
     AdNetworks* n = networks();
     if (!n || !loaded_ || destroyed_) return;
     std::weak_ptr<InterstitialAd> self = weak_from_this();
-    Cover cover{"primary", unitId_, false, creativeHeadline(unitId_, loadRequests_), 0,
+    Cover cover{"primary", unitId_, false, creativeHeadline(unitId_, loadRequests_), creativeIcon(unitId_, loadRequests_), 0,
                 [n, self](bool) {
                     n->post(0, [self] {
                         if (auto ad = self.lock()) ad->OnAdClosed.raise();
@@ -266,7 +268,7 @@ void RewardBasedVideoAd::Show() {
     AdNetworks* n = networks();
     if (!n || !loaded_) return;
     std::weak_ptr<RewardBasedVideoAd> self = weak_from_this();
-    Cover cover{"primary", unitId_, true, creativeHeadline(unitId_, loadRequests_), 0,
+    Cover cover{"primary", unitId_, true, creativeHeadline(unitId_, loadRequests_), creativeIcon(unitId_, loadRequests_), 0,
                 [n, self](bool ranToEnd) {
                     n->post(0, [self, ranToEnd] {
                         auto ad = self.lock();

@@ -72,6 +72,7 @@ private:
 std::string trimmedId(const std::string& id);
 // An advertiser's line for the ad a load of `unitId` got (the n-th one served).
 std::string creativeHeadline(const std::string& unitId, int n);
+std::string creativeIcon(const std::string& unitId, int n);
 
 // A banner: hidden until it loads, then shown at its position until hidden or destroyed.
 class BannerView : public std::enable_shared_from_this<BannerView> {
@@ -99,6 +100,7 @@ public:
     bool destroyed() const { return destroyed_; }
     int loadRequests() const { return loadRequests_; }
     const std::string& headline() const { return headline_; }
+    const std::string& icon() const { return icon_; }
 
 private:
     BannerView(AdNetworks& networks, std::string unitId, AdSize size, AdPosition position);
@@ -109,7 +111,7 @@ private:
     std::string unitId_;
     AdSize size_;
     AdPosition position_;
-    std::string headline_;
+    std::string headline_, icon_;
     bool visible_ = false, loaded_ = false, destroyed_ = false, hiddenByGame_ = false;
     int loadRequests_ = 0;
 };

@@ -106,7 +106,7 @@ void VantorNetwork::Show(const std::string& placementId, Handled* listener) {
     };
     if (state_ != State::Initialized) return fail(VantorShowError::NotInitialized, "the network is not initialised");
     if (!loaded_.contains(placementId)) return fail(VantorShowError::NotReady, "the placement is not loaded");
-    Cover cover{"vantor", placementId, false, creativeHeadline(placementId, loadCalls_), 0,
+    Cover cover{"vantor", placementId, false, creativeHeadline(placementId, loadCalls_), creativeIcon(placementId, loadCalls_), 0,
                 [this, who, placementId](bool ranToEnd) {
                     networks_.post(0, [who, placementId, ranToEnd] {
                         if (auto* l = listenerOf<VantorShowListener>(who))

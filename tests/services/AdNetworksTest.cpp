@@ -2,6 +2,7 @@
 // that take the focus (game time stands, nothing is heard) until they close.
 #include "tests/services/AdsFixture.h"
 
+#include "engine/app/ScreenOverlay.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace furrow::adstest {
@@ -134,6 +135,55 @@ TEST_F(AdNetworksTest, TheCloseButtonWorksAfterItsSecondsAndARewardNeedsTheWhole
     }
     EXPECT_EQ(closes, 2);
     EXPECT_EQ(rewards, 1);  // only the video watched to its end
+}
+
+}  // namespace
+}  // namespace furrow::adstest
+
+namespace furrow::adstest {
+namespace {
+
+using namespace sdk::ads;
+
+TEST_F(AdNetworksTest, TheScreenOverlayShowsVisibleBannersAndTheCoverAndTakesTheirPresses) {
+    auto settings = adSettings(1, 1);
+    settings.closeByThemselves = false;
+    ads().setSettings(settings);
+    ads().primary().initialize({});
+    frames(0.5);
+    auto banner = BannerView::create(ads(), "banner", AdSize::Banner(), AdPosition::Bottom);
+    int opened = 0;
+    banner->OnAdOpening.subscribe([&] { ++opened; });
+    banner->LoadAd({});
+    frames(0.6);
+    const ScreenOverlay& overlay = *world().service<ScreenOverlay>();
+    ASSERT_EQ(overlay.strips.size(), 1u);
+    const glm::vec2 screen(1280, 720);
+    const auto box = ScreenOverlay::stripBox(overlay.strips[0], screen);
+    EXPECT_FLOAT_EQ(box.min.y + box.size.y, 720);  // pinned to the bottom, centred
+    EXPECT_FLOAT_EQ(box.min.x * 2 + box.size.x, 1280);
+    EXPECT_FALSE(overlay.press({10, 10}, screen));  // elsewhere: the game's
+    EXPECT_TRUE(overlay.press(box.min + box.size * 0.5f, screen));
+    frames(0.1);
+    EXPECT_EQ(opened, 1);
+    banner->Hide();
+    frames(0.02);
+    EXPECT_TRUE(overlay.strips.empty());
+
+    auto ad = InterstitialAd::create(ads(), "inter");
+    ad->LoadAd({});
+    frames(0.6);
+    ad->Show();
+    frames(0.02);
+    ASSERT_TRUE(overlay.panel);
+    EXPECT_FALSE(overlay.panel->closeUsable);
+    EXPECT_EQ(overlay.panel->closeLabel, "Close in 3");
+    const auto close = ScreenOverlay::closeButtonBox(screen);
+    EXPECT_TRUE(overlay.press({10, 10}, screen));  // a cover takes every press
+    frames(settings.closeButtonSeconds);
+    EXPECT_TRUE(overlay.panel->closeUsable);
+    EXPECT_TRUE(overlay.press(close.min + close.size * 0.5f, screen));
+    EXPECT_FALSE(ads().covered());
 }
 
 }  // namespace
