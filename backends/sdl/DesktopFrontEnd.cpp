@@ -4,6 +4,7 @@
 #include "backends/sdl/SdlInput.h"
 #include "engine/app/Application.h"
 #include "engine/app/DesktopPlatformBridge.h"
+#include "engine/app/ScreenOverlay.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -108,6 +109,28 @@ bool DesktopFrontEnd::handleOwnKeys(const SDL_Event& e) {
     }
 }
 
+// The platform's overlay sits above the game: a full-screen ad takes every press, a banner the
+// presses on it, and the game hears none of them.
+bool DesktopFrontEnd::overlayTakes(const SDL_Event& e) {
+    const ScreenOverlay* overlay = world_.service<ScreenOverlay>();
+    if (!overlay || overlay->empty()) return false;
+    const glm::vec2 screen(window_->drawableSize());
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return overlay->panel.has_value();
+            return overlay->press(glm::vec2(e.button.x, e.button.y) * window_->pixelsPerPoint(), screen);
+        case SDL_FINGERDOWN: return overlay->press(glm::vec2(e.tfinger.x, e.tfinger.y) * screen, screen);
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_MOUSEWHEEL: return overlay->panel.has_value();
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return overlay->panel.has_value() && e.key.keysym.sym != SDLK_F12 && e.key.keysym.sym != SDLK_F11;
+        default: return false;
+    }
+}
+
 bool DesktopFrontEnd::pumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -115,6 +138,7 @@ bool DesktopFrontEnd::pumpEvents() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == window_->id())
             quit_ = true;
         handleOwnKeys(e);
+        if (overlayTakes(e)) continue;
         sdlInput_->handle(e);
     }
     return !quit_;
@@ -130,6 +154,7 @@ void DesktopFrontEnd::render() {
     debugDraw_.clear();  // the gizmos add theirs again next frame
     UiDrawer::Extras extras;
     extras.toasts = toastOverlay();
+    extras.overlay = world_.service<ScreenOverlay>();
     if (renderer_.hasMiniMap()) {
         extras.miniMap = &renderer_.miniMapTexture();
         glm::vec4 vp;

@@ -106,6 +106,7 @@ public:
 private:
     DesktopFrontEnd(World& world, FrontEndSettings settings);
     bool handleOwnKeys(const SDL_Event& e);
+    bool overlayTakes(const SDL_Event& e);
     void syncScreenSize();
     const ToastOverlay* toastOverlay() const;
 

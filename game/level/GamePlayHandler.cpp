@@ -18,6 +18,7 @@
 #include "game/level/CounnterEffect.h"
 #include "game/level/ObjectiveHandler.h"
 #include "game/menu/AsynLoadingScreenBase.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -68,7 +69,7 @@ void GamePlayHandler::setListenerVolume(float volume) const {
 void GamePlayHandler::setTimeScale(float scale) const { world().time().setScale(scale); }
 
 void GamePlayHandler::showInterstitial() const {
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "CallAdmob_Vantor_Interstitial");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->CallAdmob_Vantor_Interstitial();
 }
 
 void GamePlayHandler::setControlMode(int mode) const {
@@ -114,7 +115,7 @@ void GamePlayHandler::onFirstFrame() {
         analytics->progressionStart(" Level No" + std::to_string(level));
     ButtonsControlles(2);  // touch buttons are the starting control mode
     if (controlHovers.size() > 5) setActive(controlHovers[5], true);
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "HideBannerAdAdmob");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->HideBannerAdAdmob();
 }
 
 void GamePlayHandler::onFrame() {
