@@ -1,7 +1,7 @@
 // SDL's events into Input and the player's vehicle: keys, mouse, touches and a game controller,
 // fed as synthetic events through SDL's own queue (no window or device needed).
 #ifdef FURROW_HAVE_SDL_BACKEND
-#include "backends/sdl/DrivingInput.h"
+#include "sdk/vehicle/DrivingInput.h"
 #include "backends/sdl/SdlInput.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/World.h"
@@ -73,7 +73,7 @@ protected:
     World world;
     Input input;
     SdlInput sdlInput;
-    DrivingInput driving;
+    sdk::DrivingInput driving;
 };
 
 TEST_F(SdlInputTest, KeysGoToInputByName) {
@@ -174,6 +174,9 @@ TEST_F(SdlInputTest, ControllerSticksTriggersAndButtons) {
     frame();
     EXPECT_TRUE(input.keyWentUp("t")) << "losing the focus lets go of everything";
     EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 0);
+    EXPECT_TRUE(input.focusLost()) << "and the game hears of it, to pause";
+    frame();
+    EXPECT_FALSE(input.focusLost());
 }
 
 // A tractor the keyboard and the controller drive through the vehicle manager.

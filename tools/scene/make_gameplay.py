@@ -44,8 +44,8 @@ Object order matters (objects are created and enabled in file order):
               its first frame keeps the chosen mode and level and destroys the others.
   HUD         after LevelSetUp: the engine start button disables the active player vehicle when it
               is enabled, so the vehicle must be placed by then.
-Each level's "Clock" sets its time limit (GamePlayHandler.AddTime, from totallTime) when the level
-is activated; the clock runs once the engine has been started."""
+Each level's "Clock" sets its time limit (GamePlayHandler.SetLevelTime: the clock and the time bar's
+whole) when the level is activated; the clock runs once the engine has been started."""
 
 
 def tractor_instance(i, model, speed):
@@ -75,7 +75,9 @@ def systems():
                 comps=[comp("AudioSource", clip="ambience", loop=True, playOnCreate=True, volume=0.5)])]),
         obj(name="Sun", rot=(50, -30, 0), comps=[comp("Light", intensity=1.1, shadows=True)]),
         obj(name="Environment", comps=[comp("RenderSettings", sky="sky_day", ambientColor=[0.45, 0.48, 0.5, 1],
-                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450)]),
+                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450),
+                                       # the sky turns a degree a second
+                                       comp("SkyBoxGeneric", useSkyRotation=True, useSkyRestart=True)]),
     ])
 
 

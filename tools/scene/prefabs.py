@@ -416,6 +416,7 @@ def tractor():
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+        comp("GroundShadow"),
         rolling_wheels("tractor_red", "body/", steered=("FrontWheelL", "FrontWheelR"), max_steer=30),
     ], children=children)
 
@@ -437,6 +438,7 @@ def harvester():
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+        comp("GroundShadow"),
         # A combine steers with its rear wheels.
         rolling_wheels("harvester_lime", "body/", steered=("RearWheelL", "RearWheelR"), max_steer=-25),
     ], children=[
@@ -568,21 +570,69 @@ def house():
 
 @prefab("arrow")
 def arrow():
-    """A guide arrow lying on the ground, pointing along its +Z."""
-    return obj(id="root", name="Arrow", children=[whole_model("Arrow", "arrow")])
+    """A guide arrow lying on the ground, pointing along its +Z; a striped strip on its shaft
+    flows towards the head (AutoMaterialArrowMove scrolls the strip's texture)."""
+    return obj(id="root", name="Arrow", children=[
+        whole_model("Arrow", "arrow"),
+        part("Flow", "Cube", "arrow_flow", pos=(0, 0.22, -0.55), scale=(0.3, 0.02, 1.6),
+             extra=[comp("AutoMaterialArrowMove", Animationspeed=[0, -0.8], texturetilling=[1, 3])])])
 
 
 @prefab("arrow_marker")
 def arrow_marker():
-    """A big arrow hovering over a target, pointing down."""
-    return obj(id="root", name="ArrowMarker", children=[whole_model("Marker", "arrow_marker")])
+    """A big arrow hovering over a target, pointing down: it spins and keeps dropping a metre
+    towards the target (AutoMove back to its start every second), so it reads from afar."""
+    return obj(id="root", name="ArrowMarker", comps=[
+        comp("AutoMove", moveUnitsPerSecond={"value": [0, -1, 0]}, placeStartOnDisbale=True, disableDelay=1)],
+        children=[obj(name="Spin", comps=[comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 90, 0]})],
+                      children=[whole_model("Marker", "arrow_marker")])])
+
+
+@prefab("sign")
+def sign():
+    """A signboard on a post; the board turns to face the camera (LookatCamsera), so the
+    building it names reads from any side."""
+    return obj(id="root", name="Sign", children=[
+        part("Post", "Cylinder", "wood", pos=(0, 2.0, 0), scale=(0.2, 4.0, 0.2)),
+        obj(name="Board", pos=(0, 4.6, 0), comps=[comp("LookatCamsera")], children=[
+            part("Panel", "Cube", "sign_board", scale=(3.2, 1.4, 0.12)),
+            part("Stripe", "Cube", "arrow", pos=(0, 0, -0.08), scale=(2.6, 0.3, 0.04))])])
+
+
+@prefab("grain_burst")
+def grain_burst():
+    """A puff of grain (a pooled effect): it bursts when shown and hides itself after 1.5 s,
+    which gives it back to its pool."""
+    return obj(id="root", name="GrainBurst", comps=[
+        comp("ParticleEffect", loop=False, duration=0.3, emissionRate=0, burst=40, lifetime=1.2, startSpeed=5,
+             spread=35, startSize=0.18, gravity=9, color=[0.95, 0.8, 0.35, 1]),
+        comp("AutoDisable", disableDelay=1.5)])
+
+
+@prefab("dust_puff")
+def dust_puff():
+    """A puff of dust (a pooled effect), hiding itself after a second."""
+    return obj(id="root", name="DustPuff", comps=[
+        comp("ParticleEffect", loop=False, duration=0.3, emissionRate=0, burst=30, lifetime=1.0, startSpeed=2,
+             spread=70, startSize=0.5, gravity=-0.5, color=[0.6, 0.5, 0.35, 0.7]),
+        comp("AutoDisable", disableDelay=1.0)])
+
+
+@prefab("splash")
+def splash():
+    """A splash of water (a pooled effect), hiding itself after a second."""
+    return obj(id="root", name="Splash", comps=[
+        comp("ParticleEffect", loop=False, duration=0.2, emissionRate=0, burst=50, lifetime=0.8, startSpeed=6,
+             spread=30, startSize=0.15, gravity=12, color=[0.45, 0.65, 0.95, 0.8]),
+        comp("AutoDisable", disableDelay=1.0)])
 
 
 @prefab("checkpoint")
 def checkpoint():
-    """A coin to collect on the way (the vehicle's PlayerCheckPointCustome takes it)."""
+    """A coin to collect on the way (the vehicle's PlayerCheckPointCustome takes it); it spins."""
     return obj(id="root", name="CheckPoint", tag="CheckPoint",
-               comps=[comp("SphereCollider", isTrigger=True, radius=1.6, center=[0, 1.5, 0])],
+               comps=[comp("SphereCollider", isTrigger=True, radius=1.6, center=[0, 1.5, 0]),
+                      comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 120, 0]})],
                children=[whole_model("Coin", "coin", pos=(0, 1.5, 0))])
 
 

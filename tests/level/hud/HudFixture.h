@@ -14,6 +14,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/behaviours/BehaviourSupport.h"
+#include "game/behaviours/BehaviourTypes.h"
 #include "game/level/HudTypes.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
@@ -73,6 +74,7 @@ protected:
             .operation("EnableDisableMusicEffect", &FakeSoundManager::EnableDisableMusicEffect);
         registry.component<FakeGamePlayHandler>("GamePlayHandler")
             .field("stooryTeller", &FakeGamePlayHandler::stooryTeller);
+        registerBehaviourTypes(registry);
         registerHudTypes(registry);
         audio.clips().add(std::make_shared<AudioClip>("count", 1, 100, std::vector<float>(1000, 0.1f)));
         audio.install(world);
@@ -94,6 +96,12 @@ protected:
     // Whole frames of 1/60 s.
     void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
     void pause() { world.time().setScale(0); }
+    // Empties the world between the cases of a table, keeping the sound manager stand-in.
+    void clearScene() {
+        world.clear();
+        world.time().setScale(1);
+        sounds = &world.createObject("Sounds").add<FakeSoundManager>();
+    }
 
     // An object, inactive when asked, under `parent` or at the root.
     SceneObject& object(const char* name, SceneObject* parent = nullptr, bool active = true) {
