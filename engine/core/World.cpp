@@ -58,7 +58,10 @@ World::~World() { clear(); }
 void World::clear() {
     pendingScene_.reset();
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+        // A destroy hook may ask for more destruction: it waits, the roots are being walked.
+        ++dispatchDepth_;
         for (auto& root : scene->roots_) runDestroyHooks(*root);
+        --dispatchDepth_;
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
@@ -87,7 +90,9 @@ void World::applySceneSwitch() {
     if (!pendingScene_) return;
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
+    ++dispatchDepth_;  // as in clear(): destruction asked for by a destroy hook waits
     for (auto& root : old->roots_) runDestroyHooks(*root);
+    --dispatchDepth_;
     sweepRoutines();
     // Drop what referred to the old scene's objects.
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
