@@ -394,6 +394,7 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
         }
     }
 
+    if (extras.overlay) screenOverlay(*extras.overlay, fb);
     if (extras.toasts) toasts(*extras.toasts, fb);
 
     if (!extras.debugLines.empty()) {

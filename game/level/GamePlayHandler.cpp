@@ -12,11 +12,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/StoredSoundSettings.h"
 #include "game/farming/ToolsController.h"
 #include "game/level/ArrowsHandler.h"
 #include "game/level/CounnterEffect.h"
 #include "game/level/ObjectiveHandler.h"
 #include "game/menu/AsynLoadingScreenBase.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -67,7 +69,7 @@ void GamePlayHandler::setListenerVolume(float volume) const {
 void GamePlayHandler::setTimeScale(float scale) const { world().time().setScale(scale); }
 
 void GamePlayHandler::showInterstitial() const {
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "CallAdmob_Vantor_Interstitial");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->CallAdmob_Vantor_Interstitial();
 }
 
 void GamePlayHandler::setControlMode(int mode) const {
@@ -90,7 +92,7 @@ void GamePlayHandler::writeTime(const std::string& minutes, const std::string& s
 
 void GamePlayHandler::onCreated() {
     GameManager::Instance().GamePlayHandler(this);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());
     setTimeScale(1);
 }
 
@@ -113,7 +115,7 @@ void GamePlayHandler::onFirstFrame() {
         analytics->progressionStart(" Level No" + std::to_string(level));
     ButtonsControlles(2);  // touch buttons are the starting control mode
     if (controlHovers.size() > 5) setActive(controlHovers[5], true);
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "HideBannerAdAdmob");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->HideBannerAdAdmob();
 }
 
 void GamePlayHandler::onFrame() {
@@ -184,7 +186,7 @@ void GamePlayHandler::Resume() {
     paused_ = false;
     setActive(PausePanel, false);
     setTimeScale(1);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());  // back to what the sound switch says, not always on
     sounds().PlayButtonSound(true);
 }
 
