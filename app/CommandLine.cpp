@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/scenetool/SceneTool.h"
+
 #include "app/WindowRun.h"
 
 #include "app/Autopilot.h"
@@ -190,6 +192,15 @@ bool holdsScenes(const std::filesystem::path& assets) {
 
 }  // namespace
 
+// The network state and the ad networks' draws asked for on the command line.
+static void applyAdOptions(const CommandLineOptions& o, RuntimeSettings& settings) {
+    if (o.network == "none") settings.network = Reachability::NotReachable;
+    else if (o.network == "carrier") settings.network = Reachability::ViaCarrierData;
+    else if (o.network == "local") settings.network = Reachability::ViaLocalAreaNetwork;
+    if (o.adFill) settings.ads.primary.fillRate = settings.ads.vantor.fillRate = *o.adFill;
+    if (o.adSeed) settings.ads.seed = *o.adSeed;
+}
+
 std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLineOptions& o) {
     const CLI::Validator frameCount(
         [](std::string& text) -> std::string {
@@ -230,6 +241,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--all", o.all, "Autopilot: play every level of every mode");
     app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
     app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
+    app.add_option("--network", o.network, "Pretend a network state instead of the machine's")
+        ->check(CLI::IsMember({"none", "carrier", "local"}));
+    app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad (0 to 1)")->check(CLI::Range(0.0, 1.0));
+    app.add_option("--ad-seed", o.adSeed, "Seed of the ad networks' draws (the same seed, the same ads)");
     app.add_option("--seed", o.seed, "Seed of the random source: one seed plays the same game everywhere")
         ->type_name("N");
     try {
@@ -277,6 +292,9 @@ int runFurrow(const CommandLineOptions& options) {
         settings.assetsDirectory = resolveAssetsDirectory(options.assets);
         if (!holdsScenes(settings.assetsDirectory)) return 2;
         if (windowed) prepareWindowedRuntime(settings);
+        applyAdOptions(options, settings);
+        // A player closes full-screen ads with their close button; nobody does for the autopilot.
+        if (windowed && !autopilot) settings.ads.closeByThemselves = false;
         Runtime runtime(std::move(settings));
         const bool playerGame = windowed && !autopilot;
         runtime.world().random().reseed(options.seed ? *options.seed
@@ -305,6 +323,8 @@ int runFurrow(const CommandLineOptions& options) {
 }
 
 int furrowMain(int argc, const char* const* argv) {
+    // `furrow scene ...` edits scene files and starts no game.
+    if (argc > 1 && std::string_view(argv[1]) == "scene") return scenetool::runSceneTool(argc - 1, argv + 1);
     CommandLineOptions options;
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
     return runFurrow(options);

@@ -21,6 +21,9 @@ struct CommandLineOptions {
     std::optional<int> level;
     bool all = false;
     std::optional<std::string> screenshot;
+    std::optional<std::string> network;  // none, carrier, local: pretend a network state
+    std::optional<float> adFill;         // the ad networks' fill rate, 0..1
+    std::optional<std::uint32_t> adSeed;  // the ad networks' draws
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
     // The seed of the game's random source. Without one, a player's game in a window is seeded
     // afresh each run and every other run uses a fixed seed, so it repeats exactly.

@@ -12,6 +12,8 @@
 //   game()                        the game state, or nil
 //   alive(handle)                 false once what the handle points at is gone
 //   check(condition, message)
+//   task_kind(name)               {field=, tag=, speed=}: what a kind of task is (field work, the
+//                                 tag of the objects its tool works, the speed to beat)
 //   prefs.get_int/get_float/get_string(k [, default]), prefs.has/set_int/set_float/set_string/
 //     delete/delete_all/save
 //   time.scale (read and write), time.game, time.real, time.frame, time.delta

@@ -1,5 +1,7 @@
 #include "app/console/ConsoleState.h"
 
+#include "game/state/TaskKinds.h"
+
 #include "app/Runtime.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
@@ -137,6 +139,24 @@ int check(lua_State* L) {
     throw ScriptError(luaString(L, 2));
 }
 
+// task_kind("Plowing") -> {field = true, tag = "plowing", speed = 5}: the row of the task kinds' table.
+int taskKindOf(lua_State* L) {
+    const std::string name = checkString(L, 1, "task_kind");
+    for (const EnumeratorName& e : taskTypeNames) {
+        if (name != e.name) continue;
+        const TaskKind& kind = taskKind(static_cast<TaskType>(e.value));
+        lua_createtable(L, 0, 3);
+        lua_pushboolean(L, kind.fieldWork);
+        lua_setfield(L, -2, "field");
+        lua_pushstring(L, kind.workedTag);
+        lua_setfield(L, -2, "tag");
+        lua_pushnumber(L, kind.speed);
+        lua_setfield(L, -2, "speed");
+        return 1;
+    }
+    throw ScriptError("task_kind: \"" + name + "\" is not a kind of task");
+}
+
 int clock(lua_State* L) {
     lua_pushnumber(L, static_cast<lua_Number>(std::clock()) / CLOCKS_PER_SEC);
     return 1;
@@ -155,6 +175,7 @@ void openGlobals(lua_State* L) {
                                        {"find", guarded<find>},            {"find_all", guarded<findAll>},
                                        {"object", guarded<objectAt>},      {"game", guarded<game>},
                                        {"alive", guarded<alive>},          {"check", guarded<check>},
+                                       {"task_kind", guarded<taskKindOf>},
                                        {nullptr, nullptr}};
     lua_pushglobaltable(L);
     setFunctions(L, globals);

@@ -5,14 +5,20 @@
 #include "engine/core/LateBinding.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/StoredSoundSettings.h"
 #include "game/farming/ToolsController.h"
+#include "game/level/ArrowsHandler.h"
+#include "game/level/CounnterEffect.h"
+#include "game/level/ObjectiveHandler.h"
 #include "game/menu/AsynLoadingScreenBase.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -38,8 +44,7 @@ void setParentActive(const Ref<Text>& text, bool active) {
 // Counts a reward text up through the counter on its own object (skipped while there is none).
 void countUp(const Ref<Text>& text, int target) {
     if (Text* t = text.get())
-        callOperation(componentByClass(t->object(), "CounnterEffect"), "StartCounnterEffect",
-                      {Value(target), Value(false)});
+        if (CounnterEffect* counter = t->object().get<CounnterEffect>()) counter->StartCounnterEffect(target, false);
 }
 
 ToolsController* sequencer() { return ToolsController::instance.get(); }
@@ -64,7 +69,7 @@ void GamePlayHandler::setListenerVolume(float volume) const {
 void GamePlayHandler::setTimeScale(float scale) const { world().time().setScale(scale); }
 
 void GamePlayHandler::showInterstitial() const {
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "CallAdmob_Vantor_Interstitial");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->CallAdmob_Vantor_Interstitial();
 }
 
 void GamePlayHandler::setControlMode(int mode) const {
@@ -87,7 +92,7 @@ void GamePlayHandler::writeTime(const std::string& minutes, const std::string& s
 
 void GamePlayHandler::onCreated() {
     GameManager::Instance().GamePlayHandler(this);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());
     setTimeScale(1);
 }
 
@@ -96,6 +101,8 @@ void GamePlayHandler::onEnabled() {
     isComleted = false;
     tasksDone_ = false;
     endReported_ = false;
+    paused_ = startedBeforePause_ = false;
+    decidedMinutes_ = 0;
     GameManager::Instance().GameStoped = false;
     CurrentTime = totallTime;
 }
@@ -108,17 +115,21 @@ void GamePlayHandler::onFirstFrame() {
         analytics->progressionStart(" Level No" + std::to_string(level));
     ButtonsControlles(2);  // touch buttons are the starting control mode
     if (controlHovers.size() > 5) setActive(controlHovers[5], true);
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "HideBannerAdAdmob");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->HideBannerAdAdmob();
 }
 
 void GamePlayHandler::onFrame() {
+    // Losing the focus (a phone call, another window) pauses a level in play, as its pause button would.
+    if (const Input* input = world().service<Input>(); input && input->focusLost() && !paused_ && !tasksDone_ &&
+                                                       !GameManager::Instance().GameStoped)
+        Pause();
     if (!isGameStarted || GameManager::Instance().GameStoped) return;
     if (CurrentTime > 0) {
         // Never below zero: the last tick shows 00:00, not -01:-01, and pays no negative bonus.
         CurrentTime = std::max(0.f, CurrentTime - time().delta());
         Minutes = static_cast<int>(std::floor(CurrentTime / 60));
         Seconds = static_cast<int>(std::floor(std::fmod(CurrentTime, 60.f)));
-        if (Image* bar = TimefillBar.get()) bar->setFillAmount(CurrentTime / totallTime);
+        if (Image* bar = TimefillBar.get(); bar && totallTime > 0) bar->setFillAmount(CurrentTime / totallTime);
         if (Seconds != lastSec) {
             lastSec = Seconds;
             writeTime(fmt::format("{:02d}", Minutes), fmt::format("{:02d}", Seconds));
@@ -159,6 +170,8 @@ void GamePlayHandler::ShowToturialPanel() { setTimeScale(0); }
 void GamePlayHandler::HideToturialPanel() { setTimeScale(1); }
 
 void GamePlayHandler::Pause() {
+    if (!paused_) startedBeforePause_ = isGameStarted;
+    paused_ = true;
     setActive(PausePanel, true);
     setListenerVolume(0);
     setTimeScale(0);
@@ -168,10 +181,12 @@ void GamePlayHandler::Pause() {
 }
 
 void GamePlayHandler::Resume() {
-    isGameStarted = true;
+    // Back to the state the pause interrupted: before the engine start the clock still waits.
+    isGameStarted = paused_ ? startedBeforePause_ : true;
+    paused_ = false;
     setActive(PausePanel, false);
     setTimeScale(1);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());  // back to what the sound switch says, not always on
     sounds().PlayButtonSound(true);
 }
 
@@ -204,6 +219,7 @@ void GamePlayHandler::Next() {
 // ---- outcome ----
 
 void GamePlayHandler::CallLevelCompleteUnlock_RateUSPanel() {
+    if (!tasksDone_) decidedMinutes_ = static_cast<int>(std::floor(std::max(0.f, CurrentTime) / 60));
     tasksDone_ = true;
     GamePlayControlesOff();
     if (ToolsController* tc = sequencer()) tc->WinPlayerParticles(true);
@@ -248,6 +264,7 @@ Routine GamePlayHandler::completion() {
     setParentActive(LevelCompletTimeText, false);
     setParentActive(LevelComplettotalRewardText, false);
     // Paid before anything is shown, so leaving the panel early never loses the reward.
+    if (tasksDone_) Minutes = decidedMinutes_;
     totallVal = GameWinCoins + Minutes * timeBonusPerMinute;
     gm.SetCoins(totallVal);
     setActive(LevelFail, false);
@@ -315,6 +332,8 @@ void GamePlayHandler::ShowRateUsPanel() {
         CallLevelComplete();
         return;
     }
+    // One panel on top at a time: the "well done" notice goes as the panel comes.
+    setActive(preLevelCompleteInfo, false);
     if (!panel->activeSelf()) panel->setActive(true);
 }
 
@@ -334,6 +353,12 @@ void GamePlayHandler::OpenUrl(const std::string& url) {
 }
 
 void GamePlayHandler::AddTime(float timeToAdd) { CurrentTime += timeToAdd; }
+
+void GamePlayHandler::SetLevelTime(float seconds) {
+    totallTime = seconds;
+    CurrentTime = seconds;
+    if (Image* bar = TimefillBar.get()) bar->setFillAmount(1);
+}
 
 bool GamePlayHandler::isPanelOpen(Ref<SceneObject> panelName) const {
     SceneObject* panel = panelName.get();
@@ -377,6 +402,21 @@ void GamePlayHandler::SteeringControlles(int index) {
 void GamePlayHandler::ShowStartEngineBtn() { setActive(startEngineBtn, true); }
 void GamePlayHandler::HideStartEngineBtn() { setActive(startEngineBtn, false); }
 void GamePlayHandler::ShowToolBtn(bool enable) { setActive(toolBtn, enable); }
+
+void GamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (ObjectiveHandler* objective = teller->get<ObjectiveHandler>()) objective->TypText(text);
+}
+
+void GamePlayHandler::ShowArrows(Arrows which) {
+    ArrowsHandler* arrows = ArrowsHandler::instance();
+    if (!arrows) return;
+    switch (which) {
+        case Arrows::Level: arrows->EnableLevelsArrows(true); break;
+        case Arrows::WareHouses: arrows->EnableWareHousesArrows(true); break;
+        case Arrows::Parking: arrows->EnableParkingArrows(true); break;
+    }
+}
 
 void GamePlayHandler::ToolBtnInteraction(bool enable) {
     if (SceneObject* button = toolBtn.get())
@@ -449,6 +489,7 @@ void GamePlayHandler::reflect(TypeRegistry& r) {
         .operation("RAteUs", &G::RAteUs)
         .operation("OpenUrl", &G::OpenUrl)
         .operation("AddTime", &G::AddTime)
+        .operation("SetLevelTime", &G::SetLevelTime)
         .operation("isPanelOpen", &G::isPanelOpen)
         .operation("GamePlayControlesOff", &G::GamePlayControlesOff)
         .operation("GamePlayControlesOn", &G::GamePlayControlesOn)

@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/state/LevelHud.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class SoundManager;
 class Text;
 class TypeRegistry;
 
-class GamePlayHandler : public Component {
+class GamePlayHandler : public Component, public LevelHud {
 public:
     // ---- scene-set fields, in declaration order ----
     Ref<Text> TimeText;
@@ -90,6 +91,9 @@ public:
     void RAteUs();
     void OpenUrl(const std::string& url);
     void AddTime(float timeToAdd);
+    // The level's own time limit, set when the level is set up: the clock and the bar's whole
+    // both become `seconds`, so the bar starts full.
+    void SetLevelTime(float seconds);
     bool isPanelOpen(Ref<SceneObject> panelName) const;
 
     // ---- HUD ----
@@ -105,6 +109,13 @@ public:
     void ToolBtnInteraction(bool enable);
     void ShowStoryTeller(bool enable);
     void OnCompleteListner();
+
+    // ---- what farming asks of the level (LevelHud) ----
+    void ShowObjective(const std::string& text) override;
+    void ShowArrows(Arrows which) override;
+    void LevelWon() override { CallLevelCompleteUnlock_RateUSPanel(); }
+    SceneObject* ToolButton() const override { return toolBtn.get(); }
+    void ToolButtonInteraction(bool enable) override { ToolBtnInteraction(enable); }
     void OnFailedListner();
     void OnPausedListner();
 
@@ -135,6 +146,12 @@ private:
     // Set when pre-completion starts: the tasks are done, so the clock can no longer fail the level.
     bool tasksDone_ = false;
     bool endReported_ = false;
+    // The whole minutes left when the last task was done: the level is decided then, so the time
+    // bonus is for that moment, however long the player stays on the rate-us panel.
+    int decidedMinutes_ = 0;
+    // Between Pause and Resume, and whether the clock ran before the pause.
+    bool paused_ = false;
+    bool startedBeforePause_ = false;
 };
 
 }  // namespace furrow

@@ -373,6 +373,16 @@ TEST_F(ScriptConsoleTest, CheckFailuresReportTheScriptLine) {
     EXPECT_NE(error.find("missing.lua"), std::string::npos) << error;
 }
 
+TEST_F(ScriptConsoleTest, TaskKindReadsTheTableOfTaskKinds) {
+    EXPECT_TRUE(run(R"lua(
+        local seeding = task_kind("Seeding")
+        check(seeding.field and seeding.tag == "seeding" and seeding.speed == 6.5)
+        local parking = task_kind("Parking")
+        check(not parking.field and parking.tag == "" and parking.speed == 0)
+    )lua"));
+    EXPECT_NE(failure("task_kind('Flying')").find("\"Flying\" is not a kind of task"), std::string::npos);
+}
+
 TEST_F(ScriptConsoleTest, PrefsFunctionsReachTheStore) {
     EXPECT_TRUE(run(R"lua(
         check(prefs.get_int("coins") == 0 and prefs.get_int("coins", 5) == 5, "defaults")

@@ -135,6 +135,10 @@ def build(base_time):
                     comp("Text", text="", fontSize=36, color=WHITE, alignment="Centre", wrap=True),
                     comp("AutoTyping", typingText=ref("objectiveText"), typingDelay=0.03, typingSound=["typing"],
                          onTypingComplete=event(call("objective", "SoundsOn", component="ObjectiveHandler")))]),
+                # seconds until the panel hides itself (its AutoDisable): 7 ... 1
+                widget(None, "HideCountdown", rect((0, 0), (60, 40), (14, 12)), [
+                    comp("Text", text="7", fontSize=26, color=[1, 1, 1, 0.6], alignment="Centre", raycastTarget=False),
+                    comp("AutoCountDownTime", counterTime=8)]),
                 button("objectiveClose", "CloseBtn", rect((1, 0), (56, 56), (-8, 8)), "X", [
                     call("objective", "HideObjectivePanel", component="ObjectiveHandler"),
                     call("objective", "SoundsOn", component="ObjectiveHandler")], color=[0.5, 0.1, 0.1, 1],
@@ -232,6 +236,26 @@ def build(base_time):
         button("btnNext", "NextBtn", rect((0.5, 1), (220, 100), (260, -40)), "NEXT", [gp("Next")],
                color=[0.85, 0.6, 0.1, 1], active=False),
     ])
+    # A native ad beside the result: it lives inside the panel, so it can only appear once play has
+    # stopped. Its panel stays hidden until an ad has arrived.
+    native = widget("nativeAd", "NativeAd", rect((1, 0.5), (440, 330), (-40, 0), pivot=(1, 0.5)), [
+        comp("AdmobNativeAds", idNative="furrow-test-native", adNativePanel=ref("nativePanel"),
+             adIcon=ref("nativeIcon", "Image"), adChoices=ref("nativeChoices", "Image"),
+             adHeadline=ref("nativeHeadline", "Text"), adCallToAction=ref("nativeAction", "Text"),
+             adAdvertiser=ref("nativeAdvertiser", "Text"))], children=[
+        widget("nativePanel", "Panel", stretch(), [image([0.95, 0.93, 0.85, 1])], children=[
+            widget("nativeIcon", "Icon", rect((0, 0), (120, 120), (20, 20)), [image(WHITE)]),
+            widget("nativeChoices", "AdChoices", rect((1, 0), (40, 40), (-12, 12)), [image(WHITE)]),
+            text_widget(None, "AdMark", rect((1, 0), (60, 30), (-60, 16)), "Ad", 22, [0.3, 0.3, 0.3, 1]),
+            widget("nativeHeadline", "Headline", rect((0, 0), (270, 130), (155, 20)), [
+                label("", 30, [0.1, 0.1, 0.1, 1], "Left", wrap=True)]),
+            widget("nativeAdvertiser", "Advertiser", rect((0, 0), (400, 40), (20, 160)), [
+                label("", 26, [0.35, 0.35, 0.35, 1], "Left")]),
+            widget(None, "CallToAction", rect((0.5, 1), (300, 80), (0, -24)), [image([0.15, 0.5, 0.85, 1])], children=[
+                widget("nativeAction", "Text", stretch(), [label("", 32)])]),
+        ], active=None),
+    ])
+    complete["children"].append(native)
     fail = panel("levelFail", "LevelFail", "LEVEL FAILED", [
         text_widget(None, "Reason", rect((0.5, 0), (800, 60), (0, 200)), "The time ran out.", 40),
         button(None, "RestartBtn", rect((0.5, 1), (260, 100), (-160, -50)), "REPLAY", [gp("Replay")]),
@@ -240,7 +264,9 @@ def build(base_time):
     pause = panel("pausePanel", "PausePanel", "PAUSED", [
         button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")]),
         button(None, "RestartBtn", rect((0.5, 0), (400, 100), (0, 260)), "REPLAY", [gp("Replay")]),
-        button(None, "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
+        # One panel on top at a time: the camera settings take the pause panel's place and give it back.
+        button("cameraBtn", "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
+            call("pausePanel", "setActive", False),
             call("cameraSettings", "setActive", True),
             call("cameraSettings", "ShowSetting", component="VehicleCameraSetting")], click_sound=True),
         button(None, "HomeBtn", rect((0.5, 0), (400, 100), (0, 500)), "HOME", [gp("Home")]),
@@ -271,7 +297,8 @@ def build(base_time):
                 call("cameraSettings", "RestoreOrgValue", component="VehicleCameraSetting")], click_sound=True),
             button(None, "OkBtn", rect((0.5, 1), (240, 90), (140, -30)), "OK", [
                 call("cameraSettings", "OkSetting", component="VehicleCameraSetting"),
-                call("cameraSettings", "setActive", False)], click_sound=True),
+                call("cameraSettings", "setActive", False),
+                call("pausePanel", "setActive", True)], click_sound=True),
         ])])
     rate = panel("rateUs", "RateUs", "ENJOYING FURROW?", [
         text_widget(None, "Question", rect((0.5, 0), (760, 60), (0, 200)), "Tell us how you like it!", 40),

@@ -5,10 +5,13 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LateBinding.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/farming/ToolsController.h"
+#include "game/level/ArrowsHandler.h"
 #include "sdk/vehicle/VehicleManager.h"
 
 #include <cmath>
@@ -78,9 +81,7 @@ TEST_F(FlowTest, ClockAtZeroShowsZerosAndFailsTheLevelOnce) {
     EXPECT_FLOAT_EQ(globalVolume(), 0);
 
     advance(30, quarter);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1) << "one failure sequence, one interstitial";
-    }
+    EXPECT_EQ(interstitials(), 1) << "one failure sequence, one interstitial";
     EXPECT_EQ(gm().GetCoins(), 0);
     EXPECT_EQ(gm().GetCurrentChapterLevelUnlock(), 1);
     EXPECT_EQ(events("progression_fail", " Level No1"), 1) << analyticsLog();
@@ -99,9 +100,7 @@ TEST_F(FlowTest, PauseStopsTheClockAndSilencesTheGameResumeRestoresBoth) {
     EXPECT_FLOAT_EQ(world().time().scale(), 0);
     EXPECT_FLOAT_EQ(globalVolume(), 0);
     EXPECT_FALSE(h.isGameStarted);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1);
-    }
+    EXPECT_EQ(interstitials(), 1);
     auto* effects = at("Sounds/Effects")->get<AudioSource>();
     EXPECT_TRUE(effects->ignoreGlobalVolume) << "the pause pop-up is heard through the mute";
     advance(3, quarter);
@@ -114,6 +113,53 @@ TEST_F(FlowTest, PauseStopsTheClockAndSilencesTheGameResumeRestoresBoth) {
     EXPECT_TRUE(h.isGameStarted);
     advance(1, quarter);
     EXPECT_FLOAT_EQ(h.CurrentTime, 183) << "the clock goes on from where it stopped";
+}
+
+TEST_F(FlowTest, ResumeReturnsToTheStateThePauseInterrupted) {
+    loadLevel();
+    GamePlayHandler& h = handler();
+    h.Pause();
+    advance(0.5, quarter);
+    h.Pause();  // a second press while paused changes nothing
+    h.Resume();
+    EXPECT_FALSE(h.isGameStarted) << "before the engine start the clock still waits";
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
+    advance(0.5, quarter);  // the intro's start comes at 1 s of game time
+    EXPECT_FLOAT_EQ(h.CurrentTime, 185);
+
+    h.StartGame();
+    h.Pause();
+    h.Pause();
+    h.Resume();
+    EXPECT_TRUE(h.isGameStarted);
+}
+
+TEST_F(FlowTest, LosingTheFocusPausesALevelInPlayWithItsPanel) {
+    loadLevel();
+    GamePlayHandler& h = handler();
+    Input& input = *world().service<Input>();
+    h.StartGame();
+    advance(1, quarter);
+    input.loseFocus();
+    frames(1, quarter);
+    EXPECT_TRUE(active("Panels/PausePanel"));
+    EXPECT_FLOAT_EQ(world().time().scale(), 0);
+    advance(5, quarter);
+    EXPECT_FLOAT_EQ(h.CurrentTime, 184) << "a phone call does not run the clock down";
+    input.loseFocus();  // again while paused: still the same pause
+    frames(1, quarter);
+    h.Resume();
+    EXPECT_TRUE(h.isGameStarted);
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
+
+    // Once the level is decided there is nothing to pause.
+    h.GameCompleteDelay = 0;
+    completeTasks();
+    ASSERT_TRUE(runUntil([&] { return gm().GameStoped; }, 1, quarter));
+    input.loseFocus();
+    frames(1, quarter);
+    EXPECT_FALSE(active("Panels/PausePanel"));
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
 }
 
 // Completing with 2 minutes 59 seconds left: GameWinCoins + 2 whole minutes x 50.
@@ -162,9 +208,7 @@ TEST_F(FlowTest, CompletionPaysAtOnceShowsTheStarsAndUnlocksAtItsFifthStep) {
                 active("Panels/LevelComplete/BtnRestart"));
     EXPECT_EQ(interstitials(), 0);
     at_(19);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1);
-    }
+    EXPECT_EQ(interstitials(), 1);
     EXPECT_FLOAT_EQ(at("Sounds/Music")->get<AudioSource>()->volume, 0.15f);
     EXPECT_EQ(gm().GetCoins(), 300) << "paid once";
     EXPECT_EQ(events("progression_complete", " Level No1"), 1) << analyticsLog();
@@ -192,9 +236,7 @@ TEST_F(FlowTest, ClockReachingZeroDuringPreCompletionDoesNotFailTheLevel) {
     EXPECT_EQ(gm().GetCoins(), 200) << "no minutes left, no bonus";
     EXPECT_EQ(gm().GetCurrentChapterLevelUnlock(), 2);
     EXPECT_FLOAT_EQ(globalVolume(), 1);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1);
-    }
+    EXPECT_EQ(interstitials(), 1);
 }
 
 struct RateUsCase {
@@ -217,6 +259,7 @@ TEST_P(RateUsTest, ComesBeforeTheCompletePanelAfterLevelsTwoAndFourUntilRated) {
     EXPECT_EQ(active("Panels/RateUsPanel"), c.panelShown);
     EXPECT_EQ(active("Panels/LevelComplete"), !c.panelShown);
     if (!c.panelShown) return;
+    EXPECT_FALSE(active("Panels/PreLevelCompleteInfo")) << "one panel on top at a time";
 
     EXPECT_EQ(gm().GetCoins(), 0) << "nothing paid while the rate-us panel is up";
     handler().HideRateUsPanel();
@@ -231,6 +274,23 @@ TEST_P(RateUsTest, ComesBeforeTheCompletePanelAfterLevelsTwoAndFourUntilRated) {
     EXPECT_GT(paid, 0);
     advance(2, quarter);
     EXPECT_EQ(gm().GetCoins(), paid) << "the level pays once, however often Later was tapped";
+}
+
+TEST_F(FlowTest, TheRewardIsForTheTimeLeftWhenTheLastTaskIsDone) {
+    gm().SetLevelNumberUnlockForCurrentChapter(2);
+    loadLevel(2);
+    GamePlayHandler& h = handler();
+    h.CurrentTime = 179;
+    h.StartGame();
+    frames(1, quarter);
+    completeTasks();
+    advance(2, quarter);
+    ASSERT_TRUE(active("Panels/RateUsPanel"));
+    advance(150, quarter);  // the player reads the panel for a long while
+    handler().HideRateUsPanel();
+    ASSERT_TRUE(runUntil([&] { return gm().GameStoped; }, 2, quarter));
+    EXPECT_EQ(h.totallVal, 300) << "two whole minutes were left when the level was decided";
+    EXPECT_EQ(gm().GetCoins(), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RateUsTest,
@@ -299,9 +359,7 @@ TEST_F(FlowTest, FirstFrameSetsUpTheHudAndReportsTheLevelStart) {
     for (const char* mark : {"ButtonsMark", "ButtonsPanel"}) EXPECT_TRUE(active(std::string("HUD/Hovers/") + mark));
     for (const char* mark : {"TiltMark", "WheelMark", "TiltPanel", "WheelPanel"})
         EXPECT_FALSE(active(std::string("HUD/Hovers/") + mark));
-    if (adsFaked) {
-        EXPECT_EQ(ads->bannersHidden, 1);
-    }
+    EXPECT_EQ(ads->bannerHideRequests(), 1);
     EXPECT_EQ(gm().GamePlayHandler(), &handler());
 }
 
@@ -389,6 +447,31 @@ TEST_F(FlowTest, ButtonsAndLinks) {
     const auto lines = log::lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find(" OnPausedListner is called"), std::string::npos);
+}
+
+TEST_F(FlowTest, FarmingShowsTheArrowsOfTheArrowsHandlersInstance) {
+    loadLevel();
+    frames(1);
+    // Two handlers; the stored instance is the first one, whose object is hidden, so a search
+    // in scene order for a live one would find the second.
+    auto makeHandler = [&](const char* name) -> ArrowsHandler& {
+        SceneObject& o = world().createObject(name);
+        auto& h = o.add<ArrowsHandler>();
+        SceneObject& level = world().createObject("LevelArrows", &o);
+        level.setActive(false);
+        h.levelArrows = &level;
+        return h;
+    };
+    ArrowsHandler& stored = makeHandler("StoredArrows");  // the first made is stored
+    ArrowsHandler& other = makeHandler("OtherArrows");
+    stored.object().setActive(false);
+    ASSERT_EQ(ArrowsHandler::instance(), &stored);
+
+    ToolsController* tasks = ToolsController::instance.get();
+    ASSERT_NE(tasks, nullptr);
+    tasks->EnableTool(true);
+    EXPECT_TRUE(stored.levelArrows->activeSelf()) << "the instance shows its level arrows";
+    EXPECT_FALSE(other.levelArrows->activeSelf());
 }
 
 }  // namespace
