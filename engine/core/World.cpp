@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace furrow {
 
@@ -57,8 +58,11 @@ World::~World() { clear(); }
 
 void World::clear() {
     pendingScene_.reset();
+    // A destroy hook may destroy other objects (a mini-map its camera): that waits, so the lists
+    // walked here stay whole; everything goes anyway.
+    const bool wasFlushing = std::exchange(flushing_, true);
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (auto& root : scene->roots_) runDestroyHooks(*root);
+        for (std::size_t i = 0; i < scene->roots_.size(); ++i) runDestroyHooks(*scene->roots_[i]);
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
@@ -67,6 +71,7 @@ void World::clear() {
     pendingDestroys_.clear();
     firstFrameQueue_.clear();
     live_.clear();
+    flushing_ = wasFlushing;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -87,7 +92,12 @@ void World::applySceneSwitch() {
     if (!pendingScene_) return;
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
-    for (auto& root : old->roots_) runDestroyHooks(*root);
+    {
+        // As in clear(): destruction asked for by the old scene's hooks waits.
+        const bool wasFlushing = std::exchange(flushing_, true);
+        for (std::size_t i = 0; i < old->roots_.size(); ++i) runDestroyHooks(*old->roots_[i]);
+        flushing_ = wasFlushing;
+    }
     sweepRoutines();
     // Drop what referred to the old scene's objects.
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });

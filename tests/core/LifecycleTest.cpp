@@ -238,3 +238,36 @@ TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfte
     EXPECT_EQ(take(), (Lines{"after:created", "after:enabled"}));
 }
 }  // namespace
+
+namespace furrow {
+namespace {
+
+// A component that destroys another root object when it is destroyed (a mini-map its camera).
+class DestroysOnDestroy : public Component {
+public:
+    Ref<SceneObject> other;
+
+protected:
+    void onDestroyed() override {
+        if (SceneObject* o = other.get()) world().destroy(*o);
+    }
+};
+
+TEST(LifecycleTeardownTest, DestroyHooksThatDestroyOtherRootsLeaveTheSweepWhole) {
+    TypeRegistry registry;
+    registerCoreTypes(registry);
+    World world(registry);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            SceneObject& a = world.createObject("A");
+            SceneObject& b = world.createObject("B");
+            a.add<DestroysOnDestroy>().other = &b;
+        }
+        if (round == 0) world.switchScene(world.makeScene("next"));  // outside a frame: at once
+        else world.clear();
+        EXPECT_EQ(world.activeScene().roots().size(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace furrow
