@@ -50,8 +50,12 @@ bool startFirstScene(Runtime& runtime, const CommandLineOptions& options) {
     return false;
 }
 
-int runScript(Runtime& runtime, const std::string& file) {
-    ScriptConsole console(runtime);
+int runScript(Runtime& runtime, const CommandLineOptions& options) {
+    const std::string& file = *options.script;
+    ScriptLimits limits;
+    limits.instructions = static_cast<std::uint64_t>(options.scriptLimit) * 1'000'000;
+    limits.memoryBytes = static_cast<std::size_t>(options.scriptMemory) << 20;
+    ScriptConsole console(runtime, limits);
     std::string error;
     if (console.runFile(file, &error)) return 0;
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -216,6 +220,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_option("--frames", o.frames, "Run N frames, then exit")->type_name("N")->check(frameCount);
     app.add_option("--script", o.script, "Run a Lua script against the engine, then exit")->check(regularFile);
+    app.add_option("--script-limit", o.scriptLimit,
+                   "Stop a script after N million Lua instructions, each frame counting 0.01 (0: no limit)")
+        ->type_name("N")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000'000}));
+    app.add_option("--script-memory", o.scriptMemory, "Stop a script that holds more than N MB (0: no limit)")
+        ->type_name("MB")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000}));
     app.add_option("--data-dir", o.dataDir, "Where preferences and the log live (overrides FURROW_DATA_DIR)")
         ->check(notEmpty);
     app.add_option("--assets", o.assets, "The assets folder (overrides FURROW_ASSETS)")
@@ -299,7 +310,7 @@ int runFurrow(const CommandLineOptions& options) {
 
         int code = 0;
         if (autopilot) code = runAutopilot(runtime, *autopilot);
-        else if (options.script) code = runScript(runtime, *options.script);
+        else if (options.script) code = runScript(runtime, options);
         else if (options.frames) code = runFrames(runtime, *options.frames);
         else if (options.scene) code = runUntilQuit(runtime);
         else code = runDemonstration(runtime, demoData.has_value());

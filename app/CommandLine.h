@@ -10,6 +10,8 @@ struct CommandLineOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::optional<std::string> script;   // a Lua script to run against the engine
+    std::int64_t scriptLimit = 10'000;   // millions of Lua instructions a script may run; 0: no limit
+    std::int64_t scriptMemory = 1024;    // MB a script may hold; 0: no limit
     std::optional<std::string> dataDir;
     std::optional<std::string> assets;
     std::optional<std::string> scene;    // name, build index or .json path of the first scene

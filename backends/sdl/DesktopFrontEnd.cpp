@@ -32,6 +32,11 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
         error = "the 3D renderer cannot start: " + error;
         return nullptr;
     }
+    if (!front->debugLines_.init(error)) {
+        error = "the debug view cannot start: " + error;
+        return nullptr;
+    }
+    world.provide<DebugDraw>(&front->debugDraw_);
     front->renderer_.textures().setSearchFolders(front->settings_.pictureFolders);
     if (!front->ui_.init(front->settings_.fontFile, front->renderer_.textures(), error)) {
         error = "the UI cannot start: " + error;
@@ -54,6 +59,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
+    if (world_.service<DebugDraw>() == &debugDraw_) world_.provide<DebugDraw>(nullptr);
     if (ownInput_) {
         world_.removeSystem(*ownInput_);
         if (world_.service<Input>() == ownInput_.get()) world_.provide<Input>(nullptr);
@@ -95,6 +101,10 @@ bool DesktopFrontEnd::handleOwnKeys(const SDL_Event& e) {
         case SDLK_F11: window_->toggleFullscreen(); return true;
         case SDLK_F12: screenshotRequested_ = true; return true;
         case SDLK_F3: showStats_ = !showStats_; return true;
+        case SDLK_F2:
+            debugDraw_.enabled = !debugDraw_.enabled;
+            debugDraw_.clear();
+            return true;
         default: return false;
     }
 }
@@ -137,6 +147,11 @@ bool DesktopFrontEnd::pumpEvents() {
 void DesktopFrontEnd::render() {
     const glm::ivec2 fb = window_->drawableSize();
     renderer_.render(world_, fb);
+    if (debugDraw_.enabled) {
+        debugDraw_.addTriggerVolumes(world_, Color{0.2f, 0.9f, 1, 0.8f});
+        debugLines_.draw(world_, debugDraw_, fb);
+    }
+    debugDraw_.clear();  // the gizmos add theirs again next frame
     UiDrawer::Extras extras;
     extras.toasts = toastOverlay();
     extras.overlay = world_.service<ScreenOverlay>();

@@ -100,6 +100,7 @@ private:
     void text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
               TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut = nullptr);
     void miniMapMarker(const World& world, const UiRect& r, const Clip& clip);
+    void cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport);
     void toasts(const ToastOverlay& overlay, glm::ivec2 framebuffer);
     void screenOverlay(const ScreenOverlay& overlay, glm::ivec2 framebuffer);  // UiDrawerOverlay.cpp
     bool picture(const std::string& name, const UiRect& r);  // false when there is no such picture

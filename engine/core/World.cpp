@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <utility>
 
 namespace furrow {
 
@@ -58,20 +57,21 @@ World::~World() { clear(); }
 
 void World::clear() {
     pendingScene_.reset();
-    // A destroy hook may destroy other objects (a mini-map its camera): that waits, so the lists
-    // walked here stay whole; everything goes anyway.
-    const bool wasFlushing = std::exchange(flushing_, true);
+    // Everything goes: destruction asked for by a hook meanwhile must not take objects out of
+    // the lists being walked, so it only queues (and the queue is dropped below).
+    const bool wasFlushing = flushing_;
+    flushing_ = true;
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (std::size_t i = 0; i < scene->roots_.size(); ++i) runDestroyHooks(*scene->roots_[i]);
+        runDestroyHooksOfRoots(*scene);
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
     }
+    flushing_ = wasFlushing;
     delayedCalls_.clear();
     pendingDestroys_.clear();
     firstFrameQueue_.clear();
     live_.clear();
-    flushing_ = wasFlushing;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -93,9 +93,11 @@ void World::applySceneSwitch() {
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
     {
-        // As in clear(): destruction asked for by the old scene's hooks waits.
-        const bool wasFlushing = std::exchange(flushing_, true);
-        for (std::size_t i = 0; i < old->roots_.size(); ++i) runDestroyHooks(*old->roots_[i]);
+        // As in clear(): destruction asked for by the old scene's last moments only queues, so
+        // the list of roots being walked stays whole.
+        const bool wasFlushing = flushing_;
+        flushing_ = true;
+        runDestroyHooksOfRoots(*old);
         flushing_ = wasFlushing;
     }
     sweepRoutines();
@@ -221,6 +223,13 @@ void World::runDestroyHooks(Component& c) {
     std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &c; });
     c.destroyed_ = true;
     if (c.created_) c.onDestroyed();
+}
+
+void World::runDestroyHooksOfRoots(Scene& scene) {
+    // By index: a component's last moment may move one of its objects to the root of the scene
+    // it is leaving, which grows the list being walked.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i)
+        if (SceneObject* root = scene.roots_[i].get()) runDestroyHooks(*root);
 }
 
 void World::runDestroyHooks(SceneObject& object) {

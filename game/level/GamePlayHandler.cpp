@@ -12,7 +12,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/StoredSoundSettings.h"
 #include "game/farming/ToolsController.h"
+#include "game/level/ArrowsHandler.h"
+#include "game/level/CounnterEffect.h"
+#include "game/level/ObjectiveHandler.h"
 #include "game/menu/AsynLoadingScreenBase.h"
 #include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
@@ -40,8 +44,7 @@ void setParentActive(const Ref<Text>& text, bool active) {
 // Counts a reward text up through the counter on its own object (skipped while there is none).
 void countUp(const Ref<Text>& text, int target) {
     if (Text* t = text.get())
-        callOperation(componentByClass(t->object(), "CounnterEffect"), "StartCounnterEffect",
-                      {Value(target), Value(false)});
+        if (CounnterEffect* counter = t->object().get<CounnterEffect>()) counter->StartCounnterEffect(target, false);
 }
 
 ToolsController* sequencer() { return ToolsController::instance.get(); }
@@ -89,7 +92,7 @@ void GamePlayHandler::writeTime(const std::string& minutes, const std::string& s
 
 void GamePlayHandler::onCreated() {
     GameManager::Instance().GamePlayHandler(this);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());
     setTimeScale(1);
 }
 
@@ -183,7 +186,7 @@ void GamePlayHandler::Resume() {
     paused_ = false;
     setActive(PausePanel, false);
     setTimeScale(1);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());  // back to what the sound switch says, not always on
     sounds().PlayButtonSound(true);
 }
 
@@ -399,6 +402,21 @@ void GamePlayHandler::SteeringControlles(int index) {
 void GamePlayHandler::ShowStartEngineBtn() { setActive(startEngineBtn, true); }
 void GamePlayHandler::HideStartEngineBtn() { setActive(startEngineBtn, false); }
 void GamePlayHandler::ShowToolBtn(bool enable) { setActive(toolBtn, enable); }
+
+void GamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (ObjectiveHandler* objective = teller->get<ObjectiveHandler>()) objective->TypText(text);
+}
+
+void GamePlayHandler::ShowArrows(Arrows which) {
+    ArrowsHandler* arrows = ArrowsHandler::instance();
+    if (!arrows) return;
+    switch (which) {
+        case Arrows::Level: arrows->EnableLevelsArrows(true); break;
+        case Arrows::WareHouses: arrows->EnableWareHousesArrows(true); break;
+        case Arrows::Parking: arrows->EnableParkingArrows(true); break;
+    }
+}
 
 void GamePlayHandler::ToolBtnInteraction(bool enable) {
     if (SceneObject* button = toolBtn.get())

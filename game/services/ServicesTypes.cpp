@@ -8,7 +8,9 @@
 #include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/services/AdsEnums.h"
 #include "game/services/AndroidVibrate.h"
+#include "game/services/ConsentScript.h"
 #include "game/services/NativeAdsManager.h"
+#include "game/services/RateUsHelper.h"
 #include "game/services/ToastHelper.h"
 
 namespace furrow {
@@ -37,6 +39,10 @@ void registerServicesTypes(TypeRegistry& r) {
     AdmobAdsMultiple::reflect(r);
     AdmobNativeAds::reflect(r);
     NativeAdsManager::reflect(r);
+
+    ConsentScript::reflect(r);
+    Consent_LogoScreen::reflect(r);
+    RateUsHelper::reflect(r);
 }
 
 }  // namespace furrow

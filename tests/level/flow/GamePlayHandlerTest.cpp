@@ -10,6 +10,8 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/farming/ToolsController.h"
+#include "game/level/ArrowsHandler.h"
 #include "sdk/vehicle/VehicleManager.h"
 
 #include <cmath>
@@ -445,6 +447,31 @@ TEST_F(FlowTest, ButtonsAndLinks) {
     const auto lines = log::lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find(" OnPausedListner is called"), std::string::npos);
+}
+
+TEST_F(FlowTest, FarmingShowsTheArrowsOfTheArrowsHandlersInstance) {
+    loadLevel();
+    frames(1);
+    // Two handlers; the stored instance is the first one, whose object is hidden, so a search
+    // in scene order for a live one would find the second.
+    auto makeHandler = [&](const char* name) -> ArrowsHandler& {
+        SceneObject& o = world().createObject(name);
+        auto& h = o.add<ArrowsHandler>();
+        SceneObject& level = world().createObject("LevelArrows", &o);
+        level.setActive(false);
+        h.levelArrows = &level;
+        return h;
+    };
+    ArrowsHandler& stored = makeHandler("StoredArrows");  // the first made is stored
+    ArrowsHandler& other = makeHandler("OtherArrows");
+    stored.object().setActive(false);
+    ASSERT_EQ(ArrowsHandler::instance(), &stored);
+
+    ToolsController* tasks = ToolsController::instance.get();
+    ASSERT_NE(tasks, nullptr);
+    tasks->EnableTool(true);
+    EXPECT_TRUE(stored.levelArrows->activeSelf()) << "the instance shows its level arrows";
+    EXPECT_FALSE(other.levelArrows->activeSelf());
 }
 
 }  // namespace
