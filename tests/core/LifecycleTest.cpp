@@ -268,35 +268,38 @@ TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfte
 }
 }  // namespace
 
-namespace furrow {
 namespace {
-
-// A component that destroys another root object when it is destroyed (a mini-map its camera).
-class DestroysOnDestroy : public Component {
+// Takes another root object down with it, as a component that made a helper object does.
+class TakesPartnerAlong : public Component {
 public:
-    Ref<SceneObject> other;
+    Ref<SceneObject> partner;
 
 protected:
     void onDestroyed() override {
-        if (SceneObject* o = other.get()) world().destroy(*o);
+        if (SceneObject* p = partner.get()) world().destroy(*p);
     }
 };
 
-TEST(LifecycleTeardownTest, DestroyHooksThatDestroyOtherRootsLeaveTheSweepWhole) {
-    TypeRegistry registry;
-    registerCoreTypes(registry);
-    World world(registry);
-    for (int round = 0; round < 2; ++round) {
+TEST_F(LifecycleTest, DestroyHooksThatDestroyMoreWaitWhileAWholeSceneGoes) {
+    // Outside a frame, destruction happens at once; a scene going away (a switch, the world's
+    // clear) walks its roots, and a hook asking for more must not pull one out from under it.
+    for (const bool clearTheWorld : {false, true}) {
+        SCOPED_TRACE(clearTheWorld ? "clear" : "switch");
+        auto scene = world.makeScene("test");
         for (int i = 0; i < 8; ++i) {
-            SceneObject& a = world.createObject("A");
-            SceneObject& b = world.createObject("B");
-            a.add<DestroysOnDestroy>().other = &b;
+            SceneObject& owner = scene->createObject("Owner");
+            auto& taker = owner.add<TakesPartnerAlong>();
+            SceneObject& partner = scene->createObject("Partner");
+            probe(partner, "partner");
+            taker.partner = &partner;
         }
-        if (round == 0) world.switchScene(world.makeScene("next"));  // outside a frame: at once
-        else world.clear();
-        EXPECT_EQ(world.activeScene().roots().size(), 0u);
+        world.switchScene(std::move(scene));
+        take();
+        if (clearTheWorld) world.clear();
+        else world.switchScene(world.makeScene("next"));
+        EXPECT_EQ(world.findByName("Partner"), nullptr);
+        const Lines lines = take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "partner:destroyed"), 8);
     }
 }
-
 }  // namespace
-}  // namespace furrow

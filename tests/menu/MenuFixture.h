@@ -1,7 +1,7 @@
 #pragma once
 // A runtime as the executable builds it, in a data directory of its own, with a build list of
-// three small scenes (first, menu, gameplay), an ad manager whose counters tell the ad calls, and
-// the wall clock frozen at a fixed moment. Menu objects are built in
+// three small scenes (first, menu, gameplay), the ad manager without networks (it counts the
+// interstitials asked of it), and the wall clock frozen at a fixed moment. Menu objects are built in
 // code, a few at a time, so each test shows the fixture its fault needs. restart() ends the
 // process's runtime without saving (as a kill would) and starts a new one on the same data.
 #include "app/Runtime.h"
@@ -10,7 +10,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/LateBinding.h"
-#include "game/services/AdmobVantorAds_Multiple.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/app/Application.h"
 #include "game/menu/MenuSupport.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +66,8 @@ public:  // the kill tests act on the fixture from a table
         settings.assetsDirectory = root / "assets";
         settings.writeLogFile = false;
         runtime.emplace(settings);
-        AdmobVantorAds_Multiple::instance = nullptr;
+        // The real ad manager, without networks: it counts what the menu asks of it.
         ads = &world().createObject("Ads").add<AdmobVantorAds_Multiple>();
-        world().keepAcrossLoads(ads->object());  // as the first scene's manager is kept
         audio().clips().add(std::make_shared<AudioClip>("tone", 1, 8000, std::vector<float>(800, 0.5f)));
         GameManager::resetForTests();
         world().wallClock().freezeAt(clockStart);
