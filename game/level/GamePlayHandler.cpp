@@ -98,6 +98,7 @@ void GamePlayHandler::onEnabled() {
     tasksDone_ = false;
     paused_ = startedBeforePause_ = false;
     decidedMinutes_ = 0;
+    endReported_ = false;
     GameManager::Instance().GameStoped = false;
     CurrentTime = totallTime;
 }
@@ -233,7 +234,18 @@ Routine GamePlayHandler::preCompletion() {
     else CallLevelComplete();
 }
 
+void GamePlayHandler::reportEnd(bool complete) {
+    if (endReported_) return;
+    endReported_ = true;
+    sdk::Analytics* analytics = world().service<sdk::Analytics>();
+    if (!analytics) return;
+    const std::string name = " Level No" + std::to_string(GameManager::Instance().currentLevelNumber);
+    if (complete) analytics->progressionComplete(name);
+    else analytics->progressionFail(name);
+}
+
 void GamePlayHandler::CallLevelComplete() {
+    reportEnd(true);
     GameManager::Instance().GameStoped = true;
     GamePlayControlesOff();
     setActive(mainControlesCanvas, false);
@@ -287,6 +299,7 @@ Routine GamePlayHandler::completion() {
 }
 
 void GamePlayHandler::CallLevelFail() {
+    reportEnd(false);
     GameManager::Instance().GameStoped = true;
     startRoutine(failure());
 }

@@ -132,6 +132,8 @@ private:
     void controlHoversOnly(int index, int panel, int mark);
     void setControlMode(int mode) const;
     void writeTime(const std::string& minutes, const std::string& seconds);
+    // Reports how the level ended to the analytics, once per level.
+    void reportEnd(bool complete);
 
     // Set when pre-completion starts: the tasks are done, so the clock can no longer fail the level.
     bool tasksDone_ = false;
@@ -141,6 +143,7 @@ private:
     // Between Pause and Resume, and whether the clock ran before the pause.
     bool paused_ = false;
     bool startedBeforePause_ = false;
+    bool endReported_ = false;
 };
 
 }  // namespace furrow
