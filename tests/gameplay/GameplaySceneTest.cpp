@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/farming/EngineStartButton.h"
 #include "game/farming/FieldAreaTrigger.h"
+#include "game/farming/FieldWork.h"
 #include "game/farming/GrainManager.h"
 #include "game/farming/ToolJoinerHelper.h"
 #include "game/farming/ToolsController.h"
@@ -177,6 +178,18 @@ TEST_F(GameplaySceneTest, SetUpKeepsTheChosenLevelVehicleToolAndTasks) {
     }
 }
 
+// The speed (km/h) the field-work components need for each task.
+float workSpeed(TaskType kind) {
+    switch (kind) {
+        case TaskType::Plowing: return fieldwork::plowingSpeed;
+        case TaskType::Seeding: return fieldwork::seedingSpeed;
+        case TaskType::Watering: return fieldwork::wateringSpeed;
+        case TaskType::Spraying: return fieldwork::sprayingSpeed;
+        case TaskType::Harvesting: return fieldwork::harvestingSpeed;
+        default: return fieldwork::grassCuttingSpeed;
+    }
+}
+
 // What completes a task that has no field-work component: an event of a zone under its
 // destination that calls UpdateLife, or a grain station that counts.
 bool destinationCompletesTask(const SceneObject& destination) {
@@ -229,6 +242,11 @@ TEST_F(GameplaySceneTest, EveryTaskOfEveryLevelHasAWayToBeCompleted) {
                         ASSERT_NE(field, nullptr);
                         EXPECT_NE(field->get<FieldAreaTrigger>(), nullptr);
                         const int objects = countable(*field, t.taskType);
+                        // A speed named in the objective is the one the tool needs.
+                        if (const auto at = t.taskMsg.find("faster than "); at != std::string::npos) {
+                            const float named = std::stof(t.taskMsg.substr(at + 12));
+                            EXPECT_FLOAT_EQ(named, workSpeed(t.taskType)) << t.taskMsg;
+                        }
                         if (t.taskType == TaskType::Plowing)
                             EXPECT_GT(objects, 0);
                         else
