@@ -6,6 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -299,6 +300,59 @@ TEST_F(GameplaySceneTest, TheCameraSettingsTakeThePausePanelsPlaceAndGiveItBack)
     runtime.runFrame();
     EXPECT_FALSE(camera->activeSelf());
     EXPECT_TRUE(pause->activeSelf());
+}
+
+// The keys of the README, through the input layer: E (gamepad Y) held starts the engine, T
+// (gamepad A) is the tool button, Escape (gamepad B, a phone's back key) goes back.
+TEST_F(GameplaySceneTest, KeysStartTheEngineWorkTheToolAndGoBack) {
+    loadLevel(ModeType::Corn, 4);
+    Input& input = *world().service<Input>();
+    auto* vehicle = world().findFirst<sdk::VehicleController>();
+    auto* flow = world().findFirst<GamePlayHandler>();
+    ASSERT_TRUE(vehicle && flow);
+    input.keyDown("e");
+    runSeconds(1);
+    input.keyUp("e");
+    runSeconds(0.5f);
+    EXPECT_FALSE(vehicle->enabled()) << "let go too early: the starter starts over";
+    input.keyDown("e");
+    runSeconds(3.2f);
+    input.keyUp("e");
+    runtime.runFrame();
+    EXPECT_TRUE(vehicle->enabled());
+    EXPECT_TRUE(flow->isGameStarted);
+
+    ToolsController& tc = tools();
+    SceneObject* toolButton = flow->toolBtn.get();
+    ASSERT_NE(toolButton, nullptr);
+    toolButton->setActive(true);  // as inside a field
+    runtime.runFrame();
+    ASSERT_EQ(tc.ToolCurrentStatus(), PullType::Up);
+    ASSERT_TRUE(input.pressKeyForOneFrame("t"));
+    runtime.runFrame();
+    EXPECT_EQ(tc.ToolCurrentStatus(), PullType::Down);
+
+    SceneObject* pause = world().findByPath("Panels/PausePanel");
+    SceneObject* camera = world().findByPath("Panels/CameraSettings");
+    ASSERT_TRUE(pause && camera);
+    const auto back = [&] {
+        ASSERT_TRUE(input.pressKeyForOneFrame("escape"));
+        runtime.runFrame();
+        runtime.runFrame();
+    };
+    back();
+    EXPECT_TRUE(pause->activeSelf()) << "back pauses the level";
+    EXPECT_FLOAT_EQ(world().time().scale(), 0);
+    world().findByPath("Panels/PausePanel/Window/CameraBtn")->get<Button>()->click();
+    runtime.runFrame();
+    ASSERT_TRUE(camera->activeSelf());
+    back();
+    EXPECT_FALSE(camera->activeSelf()) << "back closes the panel on top";
+    EXPECT_TRUE(pause->activeSelf()) << "and only that one";
+    back();
+    EXPECT_FALSE(pause->activeSelf()) << "back resumes";
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
+    EXPECT_TRUE(flow->isGameStarted);
 }
 
 TEST_F(GameplaySceneTest, ToolButtonRaisesAndLowersTheTool) {
