@@ -96,9 +96,9 @@ void GamePlayHandler::onEnabled() {
     isGameStarted = false;
     isComleted = false;
     tasksDone_ = false;
+    endReported_ = false;
     paused_ = startedBeforePause_ = false;
     decidedMinutes_ = 0;
-    endReported_ = false;
     GameManager::Instance().GameStoped = false;
     CurrentTime = totallTime;
 }

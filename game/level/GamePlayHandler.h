@@ -138,13 +138,13 @@ private:
 
     // Set when pre-completion starts: the tasks are done, so the clock can no longer fail the level.
     bool tasksDone_ = false;
+    bool endReported_ = false;
     // The whole minutes left when the last task was done: the level is decided then, so the time
     // bonus is for that moment, however long the player stays on the rate-us panel.
     int decidedMinutes_ = 0;
     // Between Pause and Resume, and whether the clock ran before the pause.
     bool paused_ = false;
     bool startedBeforePause_ = false;
-    bool endReported_ = false;
 };
 
 }  // namespace furrow

@@ -139,6 +139,10 @@ def build(base_time):
                     comp("Text", text="", fontSize=36, color=WHITE, alignment="Centre", wrap=True),
                     comp("AutoTyping", typingText=ref("objectiveText"), typingDelay=0.03, typingSound=["typing"],
                          onTypingComplete=event(call("objective", "SoundsOn", component="ObjectiveHandler")))]),
+                # seconds until the panel hides itself (its AutoDisable): 7 ... 1
+                widget(None, "HideCountdown", rect((0, 0), (60, 40), (14, 12)), [
+                    comp("Text", text="7", fontSize=26, color=[1, 1, 1, 0.6], alignment="Centre", raycastTarget=False),
+                    comp("AutoCountDownTime", counterTime=8)]),
                 button("objectiveClose", "CloseBtn", rect((1, 0), (56, 56), (-8, 8)), "X", [
                     call("objective", "HideObjectivePanel", component="ObjectiveHandler"),
                     call("objective", "SoundsOn", component="ObjectiveHandler")], color=[0.5, 0.1, 0.1, 1],

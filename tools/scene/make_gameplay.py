@@ -27,9 +27,9 @@ from scenelib import obj, inst, comp, ref, part  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 
-TRACTORS = [  # paint, top speed (km/h)
-    ("paint_red", 40), ("paint_green", 44), ("paint_blue", 48), ("paint_yellow", 52)]
-HARVESTERS = [("paint_lime", 25), ("paint_red", 27), ("paint_yellow", 29), ("paint_orange", 31)]
+TRACTORS = [  # model (tools/models/vehicles.py), top speed (km/h)
+    ("tractor_red", 40), ("tractor_green", 44), ("tractor_blue", 48), ("tractor_yellow", 52)]
+HARVESTERS = [("harvester_lime", 25), ("harvester_red", 27), ("harvester_yellow", 29), ("harvester_orange", 31)]
 
 HEADER = """The gameplay scene: every mode, level and vehicle at once. Written by
 tools/scene/make_gameplay.py (edit the generator and run it again; see tools/scene/README.md).
@@ -48,20 +48,16 @@ Each level's "Clock" sets its time limit (GamePlayHandler.SetLevelTime: the cloc
 whole) when the level is activated; the clock runs once the engine has been started."""
 
 
-def tractor_instance(i, paint, speed):
-    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}]
-    for p in ("Hood", "Roof", "FenderL", "FenderR"):
-        over.append({"path": "Body/" + p, "component": "MeshRenderer", "fields": {"materials": [paint]}})
+def tractor_instance(i, model, speed):
+    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}] + prefabs.vehicle_overrides(model)
     # The trolley's grain heap follows the task progress bar.
     over.append({"path": "Trolley/Load/Heap", "component": "AutoScallingCrop",
                  "fields": {"fillImagesForValues": ref("fillBarFill", "Image")}})
     return inst("tractor", id="tractor%d" % i, name="Tractor%d" % i, active=False, overrides=over)
 
 
-def harvester_instance(i, paint, speed):
-    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}]
-    for p in ("Hull", "Roof", "GrainTank"):
-        over.append({"path": "Body/" + p, "component": "MeshRenderer", "fields": {"materials": [paint]}})
+def harvester_instance(i, model, speed):
+    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}] + prefabs.vehicle_overrides(model)
     return inst("harvester", id="harvester%d" % i, name="Harvester%d" % i, active=False, overrides=over)
 
 
@@ -79,7 +75,9 @@ def systems():
                 comps=[comp("AudioSource", clip="ambience", loop=True, playOnCreate=True, volume=0.5)])]),
         obj(name="Sun", rot=(50, -30, 0), comps=[comp("Light", intensity=1.1, shadows=True)]),
         obj(name="Environment", comps=[comp("RenderSettings", sky="sky_day", ambientColor=[0.45, 0.48, 0.5, 1],
-                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450)]),
+                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450),
+                                       # the sky turns a degree a second
+                                       comp("SkyBoxGeneric", useSkyRotation=True, useSkyRestart=True)]),
     ])
 
 
