@@ -2,6 +2,7 @@
 // (vehicle, tool, tasks, time limit), every task of all 21 levels can be completed by what its
 // destination carries, and the HUD's engine and tool buttons do their part.
 #include "app/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -20,6 +21,7 @@
 #include "game/level/GamePlayHandler.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/state/GameManager.h"
+#include "sdk/vehicle/EngineSound.h"
 #include "sdk/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -269,11 +271,17 @@ TEST_F(GameplaySceneTest, EngineButtonStartsTheVehicleAndTheClock) {
     auto* flow = world().findFirst<GamePlayHandler>();
     ASSERT_TRUE(vehicle && engine && flow);
     EXPECT_FALSE(vehicle->enabled()) << "not drivable before the engine runs";
+    auto* engineLoop = vehicle->object().get<AudioSource>();
+    ASSERT_TRUE(engineLoop && vehicle->object().get<sdk::EngineSound>()) << "the vehicle carries its engine sound";
+    EXPECT_EQ(engineLoop->clip, "engine_loop");
+    EXPECT_FALSE(engineLoop->isPlaying()) << "silent before the engine start";
 
     engine->PointerDown();
     runSeconds(3.2f);
     engine->PointerUp();
     EXPECT_TRUE(vehicle->enabled());
+    runtime.runFrame();
+    EXPECT_TRUE(engineLoop->isPlaying()) << "the engine is heard once it runs";
     EXPECT_TRUE(flow->isGameStarted);
     EXPECT_FALSE(engine->object().activeSelf()) << "the button goes once the engine runs";
     const float left = flow->CurrentTime;
