@@ -285,3 +285,39 @@ TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfte
     EXPECT_EQ(take(), (Lines{"after:created", "after:enabled"}));
 }
 }  // namespace
+
+namespace {
+// Takes another root object down with it, as a component that made a helper object does.
+class TakesPartnerAlong : public Component {
+public:
+    Ref<SceneObject> partner;
+
+protected:
+    void onDestroyed() override {
+        if (SceneObject* p = partner.get()) world().destroy(*p);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyHooksThatDestroyMoreWaitWhileAWholeSceneGoes) {
+    // Outside a frame, destruction happens at once; a scene going away (a switch, the world's
+    // clear) walks its roots, and a hook asking for more must not pull one out from under it.
+    for (const bool clearTheWorld : {false, true}) {
+        SCOPED_TRACE(clearTheWorld ? "clear" : "switch");
+        auto scene = world.makeScene("test");
+        for (int i = 0; i < 8; ++i) {
+            SceneObject& owner = scene->createObject("Owner");
+            auto& taker = owner.add<TakesPartnerAlong>();
+            SceneObject& partner = scene->createObject("Partner");
+            probe(partner, "partner");
+            taker.partner = &partner;
+        }
+        world.switchScene(std::move(scene));
+        take();
+        if (clearTheWorld) world.clear();
+        else world.switchScene(world.makeScene("next"));
+        EXPECT_EQ(world.findByName("Partner"), nullptr);
+        const Lines lines = take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "partner:destroyed"), 8);
+    }
+}
+}  // namespace
