@@ -15,6 +15,8 @@
 #include "game/level/LevelFlowTypes.h"
 #include "game/menu/MenuTypes.h"
 #include "game/state/GameStateTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "sdk/ads/AdsTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
@@ -38,6 +40,7 @@ void registerAllTypes(TypeRegistry& r) {
     sdk::registerVehicleTypes(r);
     sdk::registerMinimapTypes(r);
     sdk::registerAnalyticsTypes(r);
+    sdk::registerAdsTypes(r);
     // game
     registerGameStateTypes(r);
     registerBehaviourTypes(r);
@@ -46,6 +49,7 @@ void registerAllTypes(TypeRegistry& r) {
     registerMenuTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
+    registerServicesTypes(r);
     assert(r.orderErrors().empty() && "a class is registered before its base or a record it holds");
 }
 

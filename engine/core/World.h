@@ -21,6 +21,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,9 @@ public:
     TypeRegistry& registry() const { return registry_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // The date and time the game sees (daily rewards); tests and the console move it.
+    WallClock& wallClock() { return wallClock_; }
+    const WallClock& wallClock() const { return wallClock_; }
     // The one random source of the game; a run seeds it to repeat exactly.
     Random& random() const { return random_; }
 
@@ -156,6 +160,7 @@ private:
     void makeNotLive(Component& component, bool objectWentInactive);
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
+    void runDestroyHooksOfRoots(Scene& scene);
     void runDestroyHooks(SceneObject& object);
     void runDestroyHooks(Component& component);
     void attachDetached(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene);
@@ -176,6 +181,7 @@ private:
 
     TypeRegistry& registry_;
     Time time_;
+    WallClock wallClock_;
     mutable Random random_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;

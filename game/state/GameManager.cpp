@@ -64,7 +64,13 @@ void writeFloat(std::string_view key, float value) {
     if (store) store->setFloat(key, value);
     else warnNoStore();
 }
+int saveScopes = 0;  // open GameManager::OneSave scopes; their saves wait for the outermost
+
+std::uint64_t saves = 0;
+
 void saveStore() {
+    if (saveScopes > 0) return;
+    ++saves;
     if (store) store->save();
     else warnNoStore();
 }
@@ -95,6 +101,14 @@ void writeAndSave(std::string_view key, int value) {
 std::string indexed(std::string_view prefix, int index) { return std::string(prefix) + std::to_string(index); }
 
 }  // namespace
+
+GameManager::OneSave::OneSave() { ++saveScopes; }
+
+std::uint64_t GameManager::savesMade() { return saves; }
+
+GameManager::OneSave::~OneSave() {
+    if (--saveScopes == 0) saveStore();
+}
 
 // ---- access and transient state ----
 

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "game/state/GameplayEnums.h"
 
+#include <cstdint>
 #include <string>
 
 namespace furrow {
@@ -37,6 +38,21 @@ public:
     static void reflect(TypeRegistry& r);
     // "LevelUnlock" followed by the mode's enumerator name (or its digits when it has none).
     static std::string levelUnlockKey(ModeType mode);
+
+    // Gathers the saves of every operation made while it lives into one save when the outermost
+    // scope ends, so that related values (a price paid and what it bought, a reward and its day)
+    // reach the disk together or not at all. Unsaved writes made meanwhile go with that save.
+    class OneSave {
+    public:
+        OneSave();
+        ~OneSave();
+        OneSave(const OneSave&) = delete;
+        OneSave& operator=(const OneSave&) = delete;
+    };
+
+    // How many saves the game state has asked of the store since the process began; tests check
+    // with it that related writes share one save.
+    static std::uint64_t savesMade();
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,34 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveASceneSwitch) {
     EXPECT_EQ(take(), (Lines{"dropped:disabled", "dropped:destroyed"}));
     EXPECT_NE(world.findByName("Kept"), nullptr);
     EXPECT_EQ(world.findByName("Dropped"), nullptr);
+}
+
+TEST_F(LifecycleTest, ALastMomentThatMovesAnObjectToTheRootEndsWithTheScene) {
+    // A component that lets go of a child when it is disabled (a heap left on the ground, say)
+    // grows the root list of the scene being torn down; every root still gets its last moments.
+    struct LetGo : Component {
+        Ref<SceneObject> held;
+        void onDisabled() override {
+            if (SceneObject* o = held.get()) o->setParent(nullptr, true);
+        }
+    };
+    registry.component<LetGo>("LetGo");
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& holder = world.createObject("Holder" + std::to_string(i));
+        SceneObject& child = world.createObject("Held" + std::to_string(i), &holder);
+        probe(child, "held" + std::to_string(i));
+        auto letGo = std::make_unique<LetGo>();
+        letGo->held = Ref<SceneObject>(&child);
+        holder.addComponent(std::move(letGo));
+    }
+    take();
+    world.switchScene(world.makeScene("next"));
+    const Lines moments = take();
+    for (int i = 0; i < 8; ++i) {
+        const std::string label = "held" + std::to_string(i);
+        EXPECT_NE(std::find(moments.begin(), moments.end(), label + ":destroyed"), moments.end()) << label;
+    }
+    EXPECT_EQ(world.findByName("Held0"), nullptr);
 }
 
 TEST_F(LifecycleTest, CopiesRemapReferencesIntoTheCopy) {

@@ -584,7 +584,9 @@ def arrow_marker():
     towards the target (AutoMove back to its start every second), so it reads from afar."""
     return obj(id="root", name="ArrowMarker", comps=[
         comp("AutoMove", moveUnitsPerSecond={"value": [0, -1, 0]}, placeStartOnDisbale=True, disableDelay=1)],
-        children=[obj(name="Spin", comps=[comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 90, 0]})],
+        # A metre up, so the drop ends where the marker stands.
+        children=[obj(name="Spin", pos=(0, 1, 0),
+                      comps=[comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 90, 0]})],
                       children=[whole_model("Marker", "arrow_marker")])])
 
 

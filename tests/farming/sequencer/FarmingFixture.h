@@ -21,6 +21,7 @@
 #include "game/farming/ToolsController.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
+#include "game/state/LevelHud.h"
 #include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
 
@@ -38,7 +39,7 @@
 namespace furrow::farmtest {
 
 // Registered as "GamePlayHandler".
-class FakeGamePlayHandler : public Component {
+class FakeGamePlayHandler : public Component, public LevelHud {
 public:
     Ref<SceneObject> toolBtn;
     Ref<SceneObject> stooryTeller;
@@ -47,6 +48,13 @@ public:
 
     void CallLevelCompleteUnlock_RateUSPanel() { ++levelCompleteCalls; }
     void ToolBtnInteraction(bool enable) { toolBtnInteraction.push_back(enable); }
+
+    // As the level flow does: the objective to the panel's handler, arrows to the arrows' handler.
+    void ShowObjective(const std::string& text) override;
+    void ShowArrows(Arrows which) override;
+    void LevelWon() override { CallLevelCompleteUnlock_RateUSPanel(); }
+    SceneObject* ToolButton() const override { return toolBtn.get(); }
+    void ToolButtonInteraction(bool enable) override { ToolBtnInteraction(enable); }
 };
 
 // Registered as "ObjectiveHandler".
@@ -62,13 +70,13 @@ public:
 };
 
 // Registered as "FillBarHelpingScript".
-class FakeFillBar : public Component {
+class FakeFillBar : public Component, public ProgressDisplay {
 public:
     std::vector<std::pair<float, float>> fills;
     int resets = 0;
 
-    void Fill(float counter, float maxToFill) { fills.emplace_back(counter, maxToFill); }
-    void ResetValues() { ++resets; }
+    void Fill(float counter, float maxToFill) override { fills.emplace_back(counter, maxToFill); }
+    void ResetValues() override { ++resets; }
 };
 
 // Registered as "ArrowsHandler".
@@ -88,6 +96,19 @@ public:
 
     void FadedEffect(bool fadeIn, float length) { fades.emplace_back(fadeIn, length); }
 };
+
+inline void FakeGamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (auto* objective = teller->get<FakeObjectiveHandler>()) objective->TypText(text);
+}
+
+inline void FakeGamePlayHandler::ShowArrows(Arrows which) {
+    auto* arrows = world().findFirst<FakeArrows>();
+    if (!arrows) return;
+    if (which == Arrows::Level) arrows->EnableLevelsArrows(true);
+    if (which == Arrows::WareHouses) arrows->EnableWareHousesArrows(true);
+    if (which == Arrows::Parking) arrows->EnableParkingArrows(true);
+}
 
 // Registered as "SoundManager": counts the task-done sounds.
 class FakeTaskDoneSounds : public Component {

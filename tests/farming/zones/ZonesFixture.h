@@ -34,6 +34,7 @@
 #include "game/farming/TrollyManager.h"
 #include "game/farming/TrollyStoper.h"
 #include "game/farming/TruckAnimatorController.h"
+#include "game/state/LevelHud.h"
 #include "game/farming/VehicleCameraOffset.h"
 #include "game/farming/VehicleCameraSetting.h"
 #include "game/farming/VehicleCameraTriggerEffect.h"
@@ -59,7 +60,7 @@
 namespace furrow::zonetest {
 
 // Registered as "GamePlayHandler".
-class FakeGamePlayHandler : public Component {
+class FakeGamePlayHandler : public Component, public LevelHud {
 public:
     Ref<SceneObject> toolBtn;
     Ref<SceneObject> stooryTeller;
@@ -67,6 +68,12 @@ public:
 
     void CallLevelCompleteUnlock_RateUSPanel() { ++levelCompleteCalls; }
     void ToolBtnInteraction(bool) {}
+
+    void ShowObjective(const std::string& text) override;
+    void ShowArrows(Arrows) override {}
+    void LevelWon() override { CallLevelCompleteUnlock_RateUSPanel(); }
+    SceneObject* ToolButton() const override { return toolBtn.get(); }
+    void ToolButtonInteraction(bool enable) override { ToolBtnInteraction(enable); }
 };
 
 // Registered as "SoundManager": notes each call as "Name(args)".
@@ -97,14 +104,14 @@ public:
 };
 
 // Registered as "FillBarHelpingScript": fills its bar image as the real progress bar does.
-class FakeFillBar : public Component {
+class FakeFillBar : public Component, public ProgressDisplay {
 public:
     Ref<Image> fillBar;
 
-    void Fill(float counter, float maxToFill) {
+    void Fill(float counter, float maxToFill) override {
         if (Image* bar = fillBar.get()) bar->setFillAmount(counter / maxToFill);
     }
-    void ResetValues() {
+    void ResetValues() override {
         if (Image* bar = fillBar.get()) bar->setFillAmount(0);
     }
 };
@@ -115,6 +122,11 @@ public:
     std::vector<std::string> texts;
     void TypText(std::string msg) { texts.push_back(std::move(msg)); }
 };
+
+inline void FakeGamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (auto* objective = teller->get<FakeObjectiveHandler>()) objective->TypText(text);
+}
 
 // Counts the calls scene events make to it, by label.
 class EventProbe : public Component {
