@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/farming/ToolsController.h"
 #include "game/state/LevelHud.h"
+#include "game/state/ScreenFader.h"
 
 namespace furrow {
 
@@ -19,7 +20,7 @@ void ToolJoinerHelper::onTriggerStaying(Collider& other) {
             if (LevelHud* hud = LevelHud::of()) hud->LevelWon();
         callOperation(findComponentByClass(world(), "SoundManager"), "PlayTaskDoneSound", {Value(0), Value(false)});
         if (ToolsController* tc = ToolsController::instance.get())
-            callOperation(tc->imagerFader.get(), "FadedEffect", {Value(true)});
+            if (ScreenFader* fader = ScreenFader::in(tc->imagerFader.get())) fader->FadedEffect(true);
         if (i < joiner.size()) {
             const SceneEvent event = joiner[i].actionComplete.onActionComplete;
             event.invoke();

@@ -253,6 +253,24 @@ protected:
     void onCreated() override { world().destroy(*this); }
 };
 
+// Makes an object when it is disabled, as a manager made on demand by a teardown hook would be.
+class MakesAnObjectWhenDisabled : public Component {
+protected:
+    void onDisabled() override { world().createObject("made at teardown"); }
+};
+
+TEST_F(LifecycleTest, ClearingTheWorldCopesWithAHookThatMakesAnObject) {
+    registry.component<MakesAnObjectWhenDisabled>("MakesAnObjectWhenDisabled");
+    // Eight roots fill the list's room, so the new root moves it in memory.
+    world.createObject("R0").add<MakesAnObjectWhenDisabled>();
+    for (int i = 1; i < 8; ++i) probe(world.createObject("R" + std::to_string(i)), "r" + std::to_string(i));
+    take();
+    world.clear();
+    const Lines lines = take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "r7:destroyed"), 1) << "every root is still torn down once";
+    EXPECT_EQ(world.findByPath("made at teardown"), nullptr);
+}
+
 TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfterwards) {
     registry.component<SelfRemover>("SelfRemover");
     auto scene = world.makeScene("test");
@@ -265,5 +283,41 @@ TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfte
     EXPECT_EQ(started->get<SelfRemover>(), nullptr) << "removed once the scene had started";
     EXPECT_NE(started->get<Probe>(), nullptr);
     EXPECT_EQ(take(), (Lines{"after:created", "after:enabled"}));
+}
+}  // namespace
+
+namespace {
+// Takes another root object down with it, as a component that made a helper object does.
+class TakesPartnerAlong : public Component {
+public:
+    Ref<SceneObject> partner;
+
+protected:
+    void onDestroyed() override {
+        if (SceneObject* p = partner.get()) world().destroy(*p);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyHooksThatDestroyMoreWaitWhileAWholeSceneGoes) {
+    // Outside a frame, destruction happens at once; a scene going away (a switch, the world's
+    // clear) walks its roots, and a hook asking for more must not pull one out from under it.
+    for (const bool clearTheWorld : {false, true}) {
+        SCOPED_TRACE(clearTheWorld ? "clear" : "switch");
+        auto scene = world.makeScene("test");
+        for (int i = 0; i < 8; ++i) {
+            SceneObject& owner = scene->createObject("Owner");
+            auto& taker = owner.add<TakesPartnerAlong>();
+            SceneObject& partner = scene->createObject("Partner");
+            probe(partner, "partner");
+            taker.partner = &partner;
+        }
+        world.switchScene(std::move(scene));
+        take();
+        if (clearTheWorld) world.clear();
+        else world.switchScene(world.makeScene("next"));
+        EXPECT_EQ(world.findByName("Partner"), nullptr);
+        const Lines lines = take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "partner:destroyed"), 8);
+    }
 }
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
 #include "game/state/LevelHud.h"
+#include "game/state/ScreenFader.h"
 #include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
 
@@ -90,11 +91,12 @@ public:
 };
 
 // Registered as "AutoImageFader".
-class FakeFader : public Component {
+class FakeFader : public Component, public ScreenFader {
 public:
     std::vector<std::pair<bool, float>> fades;
 
-    void FadedEffect(bool fadeIn, float length) { fades.emplace_back(fadeIn, length); }
+    void FadedEffect(bool fadeIn, float length) override { fades.emplace_back(fadeIn, length); }
+    void FadedEffect(bool fadeIn) override { FadedEffect(fadeIn, 2); }
 };
 
 inline void FakeGamePlayHandler::ShowObjective(const std::string& text) {
@@ -133,7 +135,8 @@ inline void registerFakes(TypeRegistry& r) {
         .operation("EnableLevelsArrows", &FakeArrows::EnableLevelsArrows)
         .operation("EnableWareHousesArrows", &FakeArrows::EnableWareHousesArrows)
         .operation("EnableParkingArrows", &FakeArrows::EnableParkingArrows);
-    r.component<FakeFader>("AutoImageFader").operation("FadedEffect", &FakeFader::FadedEffect);
+    r.component<FakeFader>("AutoImageFader")
+        .operation("FadedEffect", static_cast<void (FakeFader::*)(bool, float)>(&FakeFader::FadedEffect));
 }
 
 inline std::string sceneFile(const std::string& name) {

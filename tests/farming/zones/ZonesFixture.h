@@ -35,6 +35,7 @@
 #include "game/farming/TrollyStoper.h"
 #include "game/farming/TruckAnimatorController.h"
 #include "game/state/LevelHud.h"
+#include "game/state/ScreenFader.h"
 #include "game/farming/VehicleCameraOffset.h"
 #include "game/farming/VehicleCameraSetting.h"
 #include "game/farming/VehicleCameraTriggerEffect.h"
@@ -93,11 +94,12 @@ private:
 };
 
 // Registered as "AutoImageFader".
-class FakeFader : public Component {
+class FakeFader : public Component, public ScreenFader {
 public:
     std::vector<float> fadeInLengths;  // one per fade in; FadedEffect(true) fades over 2 s
 
-    void FadedEffect(bool fadeIn) { FadedEffectFor(fadeIn, 2); }
+    void FadedEffect(bool fadeIn) override { FadedEffectFor(fadeIn, 2); }
+    void FadedEffect(bool fadeIn, float length) override { FadedEffectFor(fadeIn, length); }
     void FadedEffectFor(bool fadeIn, float length) {
         if (fadeIn) fadeInLengths.push_back(length);
     }
@@ -151,7 +153,7 @@ inline void registerStandIns(TypeRegistry& r) {
         .operation("PlayHitSound", &FakeSoundManager::PlayHitSound)
         .operation("PlayHitSoundsFemale", &FakeSoundManager::PlayHitSoundsFemale);
     r.component<FakeFader>("AutoImageFader")
-        .operation("FadedEffect", &FakeFader::FadedEffect)
+        .operation("FadedEffect", static_cast<void (FakeFader::*)(bool)>(&FakeFader::FadedEffect))
         .operation("FadedEffect", &FakeFader::FadedEffectFor);
     r.component<FakeFillBar>("FillBarHelpingScript")
         .field("fillBar", &FakeFillBar::fillBar)
