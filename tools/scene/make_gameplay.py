@@ -22,14 +22,15 @@ import levels  # noqa: E402
 import materials  # noqa: E402
 import prefabs  # noqa: E402
 import scenelib  # noqa: E402
+import vehicles  # noqa: E402
 from scenelib import obj, inst, comp, ref, part  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 
-TRACTORS = [  # paint, top speed (km/h)
-    ("paint_red", 40), ("paint_green", 44), ("paint_blue", 48), ("paint_yellow", 52)]
-HARVESTERS = [("paint_lime", 25), ("paint_red", 27), ("paint_yellow", 29), ("paint_orange", 31)]
+# The vehicles in the shop's order (vehicles.py), so that the shop's choice is the level's vehicle.
+TRACTORS = [(t["paint"], t["speed"]) for t in vehicles.TRACTORS]
+HARVESTERS = vehicles.HARVESTERS
 
 HEADER = """The gameplay scene: every mode, level and vehicle at once. Written by
 tools/scene/make_gameplay.py (edit the generator and run it again; see tools/scene/README.md).
