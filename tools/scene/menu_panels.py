@@ -95,7 +95,7 @@ def mode_selection():
 # The component that tells whether the player drags a list.
 DRAG = "InputDetectDrag"
 SCROLL_SPEED = 6  # LevelSelection.changeSpeed: the lists reach a picked level in about half a second
-BUTTON_STEP, CARD_STEP = 120, 230
+BUTTON_STEP, CARD_STEP = 106, 230
 
 
 def intro():
@@ -114,7 +114,7 @@ def level_lists(mode):
     buttons, cards = [], []
     for n in range(1, LEVEL_COUNT + 1):
         pick = call("levels" + key, "SelectLevel", n, component="LevelSelection")
-        buttons.append(btn("%sLevel%d" % (key, n), "Level%d" % n, rect((0.5, 0), (260, 104), (0, 12 + BUTTON_STEP * (n - 1))),
+        buttons.append(btn("%sLevel%d" % (key, n), "Level%d" % n, rect((0.5, 0), (260, 96), (0, 12 + BUTTON_STEP * (n - 1))),
                            str(n), [pick], [1, 1, 1, 1], 48, picture="level_locked", children=[
                                widget(None, "Marker", rect((0, 0.5), (16, 90), (6, 0)), [image(YELLOW, raycastTarget=False)],
                                       active=False)]))
@@ -128,7 +128,7 @@ def level_lists(mode):
                 comp("AutoTyping", typingText=ref(text_id), typingMessage=OBJECTIVES[n].format(crop=crop),
                      typingDelay=0.015)]),
             widget(None, "LockShade", stretch(), [comp("ParticleEffect", enabled=False, playOnCreate=False)])]))
-    button_h, card_h = 24 + BUTTON_STEP * LEVEL_COUNT, 20 + CARD_STEP * LEVEL_COUNT
+    button_h, card_h = 24 + BUTTON_STEP * (LEVEL_COUNT - 1) + 96, 20 + CARD_STEP * LEVEL_COUNT
     level_area = widget("%sLevelArea" % key, key + "LevelList", rect((0, 0), (300, 760), (60, 170)), [
         image(DARK), intro(), comp("ScrollArea", content=ref("%sLevelContent" % key), verticalScrollBar=ref("%sLevelBar" % key)),
         comp("InputDetectDrag")], children=[
