@@ -74,7 +74,7 @@ def item_shop():
             text_widget("itemPrice%d" % i, "Price", rect((0.5, 1), (300, 50), (0, 100)), str(price), 30, YELLOW),
             widget("itemLock%d" % i, "Lock", rect((1, 0), (70, 70), (0, 0)), [image([0, 0, 0, 0.7])], children=[
                 text_widget(None, "Text", stretch(), "LOCK", 20, RED)])]))
-        carried.append(widget("carried%d" % i, "Carried%d" % i, rect((1, 0.5), (110, 110), (40, 0)),
+        carried.append(widget("carried%d" % i, "Carried%d" % i, rect((1, 0.5), (90, 90), (50, 40)),
                               [image(WHITE, picture=picture, raycastTarget=False)], active=(i == 0)))
         r = dict(zip(("itemMagzineBarFillRate", "itemDamageBarFillRate", "itemRangeBarFillRate",
                       "itemFireRateBarFillRate", "itemAccuracyBarFillRate", "itemAimAccuracyBarFillRate"), stats))
@@ -86,13 +86,13 @@ def item_shop():
         {"name": "Hop", "duration": 0.3, "keys": [{"target": "", "channel": "Scale", "value": [1.08, 1.12, 1]}]}],
         transitions=[{"from": "*", "to": "Hop", "conditions": [{"parameter": "ChangeWeapon", "mode": "Trigger"}]},
                      {"from": "Hop", "to": "Stand", "afterFinished": True}])
-    farmer = widget("farmer", "Farmer", rect((0, 0.5), (240, 420), (140, 20)), [
+    farmer = widget("farmer", "Farmer", rect((0, 0.5), (240, 420), (60, 20)), [
         image(WHITE, picture="farmer", raycastTarget=False), hop], children=carried)
     bars = []
     for k, (id, caption) in enumerate(ITEM_BARS):
-        bars.append(widget(None, caption.title() + "Bar", rect((1, 0), (460, 40), (-40, 140 + 52 * k)), children=[
+        bars.append(widget(None, caption.title() + "Bar", rect((1, 0), (420, 40), (-40, 140 + 52 * k)), children=[
             text_widget(None, "Caption", rect((0, 0.5), (170, 40), (0, 0)), caption, 24, align="Left"),
-            widget(None, "Back", rect((0, 0.5), (270, 20), (180, 0)), [image([0, 0, 0, 0.6])], children=[
+            widget(None, "Back", rect((0, 0.5), (230, 20), (180, 0)), [image([0, 0, 0, 0.6])], children=[
                 widget(id, "Fill", stretch(), [image(GREEN, fillMethod="Horizontal", _fillAmount=0)])])]))
     selector = comp(
         "Item_Selecter", Items=records, playerWeapons=[ref("carried%d" % i) for i in range(len(ITEMS))],
@@ -110,7 +110,7 @@ def item_shop():
             widget("itemGlow", "Glow", stretch(-20), [image([1, 0.9, 0.4, 0.25], raycastTarget=False)], active=False)
         ] + showcase),
         text_widget("itemTitle", "ItemName", rect((0.5, 0), (600, 60), (-60, 100)), "", 44, YELLOW),
-        btn("itemPrev", "PrevBtn", rect((0.5, 0.5), (90, 90), (-340, 0)), "<", [sel("ViewPreviousCharacter")], size=50,
+        btn("itemPrev", "PrevBtn", rect((0.5, 0.5), (90, 90), (-320, 0)), "<", [sel("ViewPreviousCharacter")], size=50,
             sound=True),
         btn("itemNext", "NextBtn", rect((0.5, 0.5), (90, 90), (220, 0)), ">", [sel("ViewNextCharacter")], size=50,
             sound=True),

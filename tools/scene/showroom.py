@@ -80,9 +80,9 @@ def garage():
 
 
 def stat_bar(id, caption, y):
-    return widget(None, caption.title() + "Bar", rect((0, 0), (520, 44), (40, y)), children=[
+    return widget(None, caption.title() + "Bar", rect((0, 0), (500, 44), (30, y)), children=[
         text_widget(None, "Caption", rect((0, 0.5), (180, 40), (0, 0)), caption, 26, align="Left"),
-        widget(None, "Back", rect((0, 0.5), (320, 22), (190, 0)), [image([0, 0, 0, 0.6])], children=[
+        widget(None, "Back", rect((0, 0.5), (290, 22), (190, 0)), [image([0, 0, 0, 0.6])], children=[
             widget(id, "Fill", stretch(), [image(GREEN, fillMethod="Horizontal", _fillAmount=0)])])])
 
 
@@ -105,22 +105,22 @@ def shop_panel():
             widget("shopListBar", "ScrollBar", rect((1, 0.5), (14, 430), (0, 0)), [
                 image([0, 0, 0, 0.4]), comp("ScrollBar", handleRect=ref("shopListHandle"))], children=[
                 widget("shopListHandle", "Handle", stretch(), [image(WHITE)])])])
-    info = widget(None, "Info", rect((1, 0), (600, 560), (-30, 150)), [image(PANEL)], children=[
-        widget("shopName", "Name", rect((0, 0), (560, 60), (20, 16)), [
+    info = widget(None, "Info", rect((1, 0), (560, 560), (-30, 150)), [image(PANEL)], children=[
+        widget("shopName", "Name", rect((0, 0), (520, 60), (20, 16)), [
             label("", 44, YELLOW, "Left"), comp("AutoTyping", typingText=ref("shopName"), typingDelay=0.03)]),
-        widget("shopDesc", "Description", rect((0, 0), (560, 110), (20, 84)), [
+        widget("shopDesc", "Description", rect((0, 0), (520, 110), (20, 84)), [
             comp("Text", text="", fontSize=28, color=WHITE, alignment="Left", wrap=True),
             comp("AutoTyping", typingText=ref("shopDesc"), typingDelay=0.01)]),
         stat_bar("shopBarSpeed", "SPEED", 210), stat_bar("shopBarPower", "POWER", 262),
         stat_bar("shopBarHandling", "HANDLING", 314), stat_bar("shopBarTank", "FUEL TANK", 366),
-        widget(None, "PriceRow", rect((0, 0), (560, 60), (20, 430)), children=[
+        widget(None, "PriceRow", rect((0, 0), (520, 60), (20, 430)), children=[
             widget("shopCoinIcon", "CoinIcon", rect((0, 0.5), (48, 48), (0, 0)), [image(WHITE, picture="coin")]),
             text_widget("shopPrice", "Price", rect((0, 0.5), (480, 60), (64, 0)), "", 42, YELLOW, "Left")]),
     ])
     arrows = [
-        btn("shopPrev", "PrevBtn", rect((0.5, 0.5), (110, 110), (-330, 40)), "<",
+        btn("shopPrev", "PrevBtn", rect((0.5, 0.5), (110, 110), (-290, 40)), "<",
             [call("shop", "SelectGunByLeftClick", component="GunSelection")], size=60, sound=True),
-        btn("shopNext", "NextBtn", rect((0.5, 0.5), (110, 110), (330, 40)), ">",
+        btn("shopNext", "NextBtn", rect((0.5, 0.5), (110, 110), (290, 40)), ">",
             [call("shop", "SelectGunByRightClick", component="GunSelection")], size=60, sound=True),
     ]
     actions = [
@@ -154,7 +154,7 @@ def shop_panel():
              hoverImage=ref("shopHover"), slectBtn=ref("shopSelect"), buyBtn=ref("shopBuy"), lockImage=ref("shopLock"),
              buySuretyPopUp=ref("shopSure"), buySuretyInfoTxt=ref("shopSureText"), buyAlertPopUp=ref("shopAlert"),
              buyAlertInfoTxt=ref("shopAlertText"), buySuccessMessage="Congratulations! The tractor is yours.",
-             buyFailMessage="Not enough coins yet. Play a few levels!", buyAlertPopUpDelay=2, speedOfFillBarChange=0.7,
+             buyFailMessage="Not enough coins yet. Play a few levels!", buyAlertPopUpDelay=2, speedOfFillBarChange=1.5,
              damageFillImage=ref("shopBarSpeed"), poweryFillImage=ref("shopBarPower"),
              accuracyFillImage=ref("shopBarHandling"), rangeFillImage=ref("shopBarTank"))],
         [controls, sure, alert], transparent=True)
