@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
+#include <random>
 
 namespace furrow {
 
@@ -89,17 +91,41 @@ std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
 
 // The demonstration of a plain headless run: the autopilot plays level 1 of every mode and tells
 // the story as it goes.
-int runDemonstration(Runtime& runtime) {
+int runDemonstration(Runtime& runtime, bool temporaryData) {
     AutopilotPlan plan;
     plan.modes = {ModeType::Wheat, ModeType::Corn, ModeType::SunFlower};
     plan.level = 1;
     plan.narrate = true;
     std::printf("Furrow, headless: no window here, so the autopilot plays level 1 of each mode.\n"
                 "It drives with the player's controls only: throttle, brake, steering, the engine button\n"
-                "and the tool button. (furrow --help lists the other ways to run.)\n\n");
+                "and the tool button. (furrow --help lists the other ways to run.)\n");
+    if (temporaryData)
+        std::printf("Its coins and unlocks go to a temporary folder, not to your save (--data-dir DIR keeps them).\n");
+    std::printf("\n");
     std::fflush(stdout);
     return runAutopilot(runtime, plan);
 }
+
+// A folder of its own under the system's temporary directory, removed again at the end.
+class TemporaryDataDirectory {
+public:
+    TemporaryDataDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "furrow-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary data directory for the demonstration");
+        path_ = pattern;
+    }
+    ~TemporaryDataDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TemporaryDataDirectory(const TemporaryDataDirectory&) = delete;
+    TemporaryDataDirectory& operator=(const TemporaryDataDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // Until quit is asked for; for now the runner has nothing to play, so it stops on its own.
 int runUntilQuit(Runtime& runtime) {
@@ -165,6 +191,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--all", o.all, "Autopilot: play every level of every mode");
     app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
     app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
+    app.add_option("--seed", o.seed, "Seed of the random source: one seed plays the same game everywhere")
+        ->type_name("N");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -185,20 +213,41 @@ int runFurrow(const CommandLineOptions& options) {
     const bool windowed = !options.headless && !options.script && windowAvailable();
     if (options.screenshot && !windowed) log::warn("--screenshot: headless runs draw nothing; no screenshot is written");
 
+    // The autopilot and the demonstration load the gameplay scene themselves, as the menus would.
+    const bool demonstration = !autopilot && !options.script && !options.frames && !options.scene;
     try {
         RuntimeSettings settings;
-        settings.dataDirectory = userDataDirectory(options.dataDir);
+        // A plain run without a display is a demonstration: it must not play into the player's
+        // save, so it keeps its progress in a folder of its own unless one is chosen.
+        std::optional<TemporaryDataDirectory> demoData;
+        const char* dataDirVariable = std::getenv("FURROW_DATA_DIR");
+        const bool dataDirectoryChosen =
+            (options.dataDir && !options.dataDir->empty()) || (dataDirVariable && *dataDirVariable);
+        if (demonstration && !windowed && !dataDirectoryChosen) {
+            demoData.emplace();
+            settings.dataDirectory = demoData->path();
+        } else {
+            settings.dataDirectory = userDataDirectory(options.dataDir);
+        }
+        std::string lockError;
+        const std::optional<DataDirectoryLock> lock = DataDirectoryLock::acquire(settings.dataDirectory, lockError);
+        if (!lock) {
+            std::fprintf(stderr, "furrow: %s\n", lockError.c_str());
+            return 1;
+        }
         settings.assetsDirectory = resolveAssetsDirectory(options.assets);
         if (windowed) prepareWindowedRuntime(settings);
         Runtime runtime(std::move(settings));
+        const bool playerGame = windowed && !autopilot;
+        runtime.world().random().reseed(options.seed ? *options.seed
+                                        : playerGame ? std::random_device{}()
+                                                     : Random::defaultSeed);
         if (windowed) {
             if (auto code = runWindowed(runtime, options, autopilot)) {
                 runtime.quit();
                 return *code;
             }
         }
-        // The autopilot and the demonstration load the gameplay scene themselves, as the menus would.
-        const bool demonstration = !options.script && !options.frames && !options.scene;
         if (!autopilot && !demonstration && !startFirstScene(runtime, options)) return 2;
 
         int code = 0;
@@ -206,7 +255,7 @@ int runFurrow(const CommandLineOptions& options) {
         else if (options.script) code = runScript(runtime, *options.script);
         else if (options.frames) code = runFrames(runtime, *options.frames);
         else if (options.scene) code = runUntilQuit(runtime);
-        else code = runDemonstration(runtime);
+        else code = runDemonstration(runtime, demoData.has_value());
         runtime.quit();
         return code;
     } catch (const std::exception& e) {

@@ -20,6 +20,9 @@ struct CommandLineOptions {
     bool all = false;
     std::optional<std::string> screenshot;
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
+    // The seed of the game's random source. Without one, a player's game in a window is seeded
+    // afresh each run and every other run uses a fixed seed, so it repeats exactly.
+    std::optional<std::uint64_t> seed;
 };
 
 // Parses the arguments into `options`. Returns nothing when the program should go on, otherwise

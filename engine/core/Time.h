@@ -14,8 +14,9 @@ public:
     // Game seconds of this frame; inside a physics step, the physics step.
     float delta() const { return inPhysicsStep_ ? physicsStep : delta_; }
     float realDelta() const { return realDelta_; }
-    // A running average of recent game frame times.
-    float smoothDelta() const { return smoothDelta_; }
+    // A running average of recent game frame times; 0 in a frame without game time (paused), so
+    // nothing that reads it moves then. The average itself survives a pause.
+    float smoothDelta() const { return delta_ > 0 ? smoothDelta_ : 0.f; }
     float scale() const { return scale_; }
     void setScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
     // Game seconds since the world started; inside a physics step, the time of that step (so

@@ -19,6 +19,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 #include <functional>
@@ -55,6 +56,8 @@ public:
     TypeRegistry& registry() const { return registry_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // The one random source of the game; a run seeds it to repeat exactly.
+    Random& random() const { return random_; }
 
     // ---- scenes ----
     Scene& activeScene() const { return *activeScene_; }
@@ -173,6 +176,7 @@ private:
 
     TypeRegistry& registry_;
     Time time_;
+    mutable Random random_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> pendingScene_;

@@ -18,6 +18,9 @@ namespace {
 
 using Value = std::variant<std::int32_t, float, std::string>;
 
+// How long an open or a save waits for another program holding the store's lock.
+constexpr int busyTimeoutMs = 1000;
+
 // Stored in the `kind` column; numbers are part of the file format, never renumber them.
 enum Kind : int { kindInt = 1, kindFloat = 2, kindString = 3 };
 
@@ -147,6 +150,8 @@ struct Preferences::Impl {
 
     std::optional<OpenFailure> open();
     std::optional<OpenFailure> checkIntegrity();
+    std::optional<OpenFailure> readTables(bool& anyTable, bool& prefsTable);
+    std::optional<OpenFailure> createSchema();
     std::optional<OpenFailure> checkSchema();
     std::optional<OpenFailure> load();
 };
@@ -158,8 +163,8 @@ std::optional<OpenFailure> Preferences::Impl::open() {
         close();
         return failure;
     }
-    // A second instance of the game may be saving at the same moment; wait for it briefly.
-    sqlite3_busy_timeout(db, 1000);
+    // Another program may be creating or saving the store at the same moment; wait for it.
+    sqlite3_busy_timeout(db, busyTimeoutMs);
 
     std::optional<OpenFailure> failure = checkIntegrity();
     if (!failure) failure = checkSchema();
@@ -204,25 +209,44 @@ std::optional<OpenFailure> Preferences::Impl::checkIntegrity() {
     return std::nullopt;
 }
 
-std::optional<OpenFailure> Preferences::Impl::checkSchema() {
-    bool anyTable = false;
-    bool prefsTable = false;
+std::optional<OpenFailure> Preferences::Impl::readTables(bool& anyTable, bool& prefsTable) {
+    anyTable = prefsTable = false;
     int rc = forEachRow(db, "SELECT name FROM sqlite_schema WHERE type = 'table'", [&](sqlite3_stmt* row) {
         anyTable = true;
         if (columnText(row, 0) == "prefs") prefsTable = true;
     });
     if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
+    return std::nullopt;
+}
 
+std::optional<OpenFailure> Preferences::Impl::createSchema() {
+    // Another program may be creating the same store: the write lock makes the look and the
+    // creation one step, and IF NOT EXISTS keeps a table made a moment earlier.
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return sqliteFailure(db, rc);
+    bool anyTable = false, prefsTable = false;
+    std::optional<OpenFailure> failure = readTables(anyTable, prefsTable);
+    if (!failure && !anyTable) {
+        rc = exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+        if (rc != SQLITE_OK) failure = sqliteFailure(db, rc);
+    }
+    if (!failure && (rc = exec(db, "COMMIT")) != SQLITE_OK) failure = sqliteFailure(db, rc);
+    if (failure && sqlite3_get_autocommit(db) == 0) exec(db, "ROLLBACK");
+    return failure;
+}
+
+std::optional<OpenFailure> Preferences::Impl::checkSchema() {
+    bool anyTable = false, prefsTable = false;
+    if (auto failure = readTables(anyTable, prefsTable)) return failure;
     if (!anyTable) {
-        rc = exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
-        if (rc != SQLITE_OK) return sqliteFailure(db, rc);
-        return std::nullopt;
+        if (auto failure = createSchema()) return failure;
+        if (auto failure = readTables(anyTable, prefsTable)) return failure;
     }
     if (!prefsTable) return OpenFailure{"it is an SQLite database but holds no preferences table"};
 
     // INSERT OR REPLACE relies on `key` being the primary key; anything else is not our table.
     bool key = false, kind = false, value = false;
-    rc = forEachRow(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
+    const int rc = forEachRow(db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* row) {
         std::string name = columnText(row, 1);
         if (name == "key") key = sqlite3_column_int(row, 5) == 1;
         if (name == "kind") kind = true;

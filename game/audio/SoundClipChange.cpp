@@ -6,16 +6,13 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/audio/SoundManager.h"
 
-#include <random>
-
 namespace furrow {
 
 void SoundClipChange::onCreated() {
     if (!audioSource) audioSource = get<AudioSource>();
     const int count = static_cast<int>(audioClips.size());
     if (randome && count > 0) {
-        static std::mt19937 engine{std::random_device{}()};
-        clipToPlay = std::uniform_int_distribution<int>(0, count - 1)(engine);
+        clipToPlay = world().random().range(0, count - 1);
     }
     AudioSource* source = audioSource.get();
     if (source && clipToPlay >= 0 && clipToPlay < count) source->clip = audioClips[static_cast<std::size_t>(clipToPlay)];

@@ -8,18 +8,11 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/state/GameManager.h"
 
-#include <random>
-
 namespace furrow {
 
 Ref<SoundManager> SoundManager::_instance;
 
 namespace {
-
-std::mt19937& randomEngine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
 
 void enableSource(const Ref<AudioSource>& source, bool enable) {
     if (AudioSource* s = source.get()) s->setEnabled(enable);
@@ -90,10 +83,9 @@ void SoundManager::PlayCustomeSoundClip(const std::string& soundClip) {
     PlayCustomeSoundClip(audioSource.get(), soundClip, false, 1);
 }
 
-std::string SoundManager::pickRandom(const std::vector<std::string>& clips) {
+std::string SoundManager::pickRandom(const std::vector<std::string>& clips) const {
     if (clips.empty()) return {};
-    std::uniform_int_distribution<std::size_t> pick(0, clips.size() - 1);
-    return clips[pick(randomEngine())];
+    return clips[world().random().index(clips.size())];
 }
 
 void SoundManager::playRandom(const std::vector<std::string>& clips, bool ignoreListner) {

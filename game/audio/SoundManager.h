@@ -79,7 +79,7 @@ protected:
 private:
     // A clip picked uniformly from `clips` (the same one may come twice in a row); empty when the
     // list is empty, which plays nothing.
-    static std::string pickRandom(const std::vector<std::string>& clips);
+    std::string pickRandom(const std::vector<std::string>& clips) const;
     void playRandom(const std::vector<std::string>& clips, bool ignoreListner);
 };
 

@@ -23,7 +23,7 @@ void AutoEnableRandomeAll::onEnabled() {
 
 Routine AutoEnableRandomeAll::EnableRandomly() {
     const int n = static_cast<int>(objectsToEnable.size());
-    const std::size_t r = randomIndex(objectsToEnable.size());
+    const std::size_t r = randomIndex(world(), objectsToEnable.size());
     SceneObject* picked = objectsToEnable[r].get();
     if (picked && picked->activeInHierarchy() && loopCounter < n) {
         ++loopCounter;

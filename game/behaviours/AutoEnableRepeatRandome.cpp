@@ -25,7 +25,7 @@ void AutoEnableRepeatRandome::DisableAll() {
 }
 
 void AutoEnableRepeatRandome::showPhase() {
-    shown_ = enableObject.empty() ? Ref<SceneObject>() : enableObject[randomIndex(enableObject.size())];
+    shown_ = enableObject.empty() ? Ref<SceneObject>() : enableObject[randomIndex(world(), enableObject.size())];
     if (SceneObject* o = shown_.get()) o->setActive(true);
 }
 

@@ -3,8 +3,6 @@
 #include "engine/core/LateBinding.h"
 #include "engine/core/World.h"
 
-#include <cassert>
-
 namespace furrow {
 
 void callSoundManager(const World& world, std::string_view operation, std::vector<Value> args) {
@@ -13,15 +11,6 @@ void callSoundManager(const World& world, std::string_view operation, std::vecto
 
 void playAlertSound(const World& world) { callSoundManager(world, "PlayAlertSound", {Value(false)}); }
 
-std::mt19937& behaviourRandom() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
-std::size_t randomIndex(std::size_t count) {
-    assert(count > 0 && "a random pick needs at least one element");
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(behaviourRandom());
-}
+std::size_t randomIndex(const World& world, std::size_t count) { return world.random().index(count); }
 
 }  // namespace furrow

@@ -1,11 +1,10 @@
 #pragma once
 // Small helpers shared by the reusable behaviours and the HUD: the sound manager reached by its
-// class name (it belongs to another module and a scene may lack it), and one random source.
+// class name (it belongs to another module and a scene may lack it), and random picks.
 #include "engine/reflect/Value.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +17,7 @@ void callSoundManager(const World& world, std::string_view operation, std::vecto
 // SoundManager.PlayAlertSound(false): one random alert clip.
 void playAlertSound(const World& world);
 
-// The random source of the behaviours; tests reseed it to make picks repeatable.
-std::mt19937& behaviourRandom();
-// Uniform in 0 .. count - 1; count must be above 0.
-std::size_t randomIndex(std::size_t count);
+// Uniform in 0 .. count - 1 from the world's random source; count must be above 0.
+std::size_t randomIndex(const World& world, std::size_t count);
 
 }  // namespace furrow

@@ -23,6 +23,8 @@ Routine RepeatCycle::Cycle() {
         hidePhase();
         co_await wait::realSeconds(offDelay);
         afterOffPhase();
+        // A phase that hid its own object has ended the cycle; it must not go on in this step.
+        if (!object().activeInHierarchy()) co_return;
     }
 }
 

@@ -6,16 +6,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 
-#include <random>
-
 namespace furrow {
 
 namespace {
-std::mt19937& randomEngine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-
 void playSound(World& world, const char* operation) {
     callOperation(findComponentByClass(world, "SoundManager"), operation, {Value(false)});
 }
@@ -30,8 +23,8 @@ void PlayerCheckPointCustome::onTriggerEntered(Collider& other) {
     if (checkPoint.tag() != tagtoDetect) return;
     checkPoint.setActive(false);
     if (!checkPointParticles.empty()) {
-        std::uniform_int_distribution<std::size_t> pick(0, checkPointParticles.size() - 1);
-        if (SceneObject* effect = checkPointParticles[pick(randomEngine())].get()) effect->setActive(true);
+        const std::size_t pick = world().random().index(checkPointParticles.size());
+        if (SceneObject* effect = checkPointParticles[pick].get()) effect->setActive(true);
     }
     playSound(world(), "PlayPickUpSound");
     world().destroy(checkPoint, checkPointLifetime);

@@ -81,7 +81,7 @@ std::string AlertHandler::GetMessageType(AlertType alertType) {
 std::string AlertHandler::GetRandomeMessage() const { return GetRandomeMessage(randomMessages()); }
 
 std::string AlertHandler::GetRandomeMessage(const std::vector<std::string>& message) const {
-    return message.empty() ? std::string() : message[randomIndex(message.size())];
+    return message.empty() ? std::string() : message[randomIndex(world(), message.size())];
 }
 
 void AlertHandler::reflect(TypeRegistry& r) {

@@ -106,7 +106,7 @@ void AutoTyping::startTyping() {
 
 void AutoTyping::playStepSound() {
     if (typingSound.empty()) return;
-    callSoundManager(world(), "PlayCustomeSoundClip", {Value(typingSound[randomIndex(typingSound.size())]), Value(false)});
+    callSoundManager(world(), "PlayCustomeSoundClip", {Value(typingSound[randomIndex(world(), typingSound.size())]), Value(false)});
 }
 
 Routine AutoTyping::TypeIn(std::string msg, Ref<Text> texttoshow) {

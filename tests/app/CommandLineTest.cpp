@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -21,9 +22,11 @@ struct ProcessResult {
     std::string output;  // stdout and stderr together
 };
 
-// Runs the executable with `arguments` (shell words) and no display.
-ProcessResult runFurrow(const std::string& arguments) {
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" FURROW_EXE "' " + arguments + " 2>&1";
+// Runs the executable with `arguments` (shell words) and no display; `environment` holds more
+// words for env (NAME=VALUE, -u NAME).
+ProcessResult runFurrow(const std::string& arguments, const std::string& environment = {}) {
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY " + environment + " '" FURROW_EXE "' " + arguments + " 2>&1";
     ProcessResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -111,6 +114,30 @@ TEST_F(CommandLineTest, ANormalQuitSavesThePreferencesAndWritesTheLog) {
     Preferences stored(preferencesFile(root / "data"));
     EXPECT_EQ(stored.getInt("harvests"), 12);
     EXPECT_TRUE(fs::exists(root / "data" / "furrow.log"));
+}
+
+TEST_F(CommandLineTest, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
+    std::string error;
+    const std::optional<DataDirectoryLock> held = DataDirectoryLock::acquire(root / "data", error);
+    ASSERT_TRUE(held) << error;
+    const ProcessResult second = runFurrow(base() + "--frames 1");
+    EXPECT_EQ(second.exitCode, 1) << second.output;
+    EXPECT_NE(second.output.find("another game is already running on the data directory " + (root / "data").string()),
+              std::string::npos)
+        << second.output;
+    EXPECT_FALSE(fs::exists(preferencesFile(root / "data")));
+}
+
+TEST_F(CommandLineTest, TheDemonstrationLeavesThePlayersSaveAlone) {
+    // The player's default data directory, through HOME and XDG_DATA_HOME.
+    const fs::path home = root / "home";
+    fs::create_directories(home);
+    const ProcessResult demo =
+        runFurrow("", "-u FURROW_DATA_DIR HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "xdg").string() + "'");
+    EXPECT_EQ(demo.exitCode, 0) << demo.output;
+    EXPECT_NE(demo.output.find("temporary folder"), std::string::npos) << demo.output;
+    EXPECT_FALSE(fs::exists(home / "xdg" / "furrow")) << "the demonstration wrote into the player's data";
+    EXPECT_FALSE(fs::exists(home / ".local"));
 }
 
 }  // namespace

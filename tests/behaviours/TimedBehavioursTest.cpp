@@ -370,21 +370,30 @@ TEST_F(RepeatBlinkTest, RandomBlinkerShowsOneAtATimeAndEndsOnTheFirst) {
     EXPECT_FALSE(lamps[1]->activeSelf() || lamps[2]->activeSelf());
     EXPECT_EQ(sounds->count(alertSound), 1);
 
-    // A list filled from its own object stops itself at the first off phase.
-    SceneObject& self = object("SelfLit", nullptr, false);
-    object("Child", &self);
-    object("Hidden", &self, false);
-    auto& own = self.add<AutoEnableRepeatRandome>();
-    own.startDelay = 0.5f;
-    own.repeatDelay = 0.5f;
-    own.offDelay = 0.25f;
-    self.setActive(true);
-    ASSERT_EQ(own.enableObject.size(), 2u) << "its own object and its active child";
-    EXPECT_EQ(own.enableObject[0].get(), &self);
-    seconds(1.5f);
-    EXPECT_FALSE(self.activeSelf());
-    seconds(3);
-    EXPECT_FALSE(self.activeSelf()) << "the cycle ended with it";
+}
+
+TEST_F(RepeatBlinkTest, RandomBlinkerFilledFromItsOwnObjectEndsAtItsFirstOffPhaseForEverySeed) {
+    // Whichever object the picks show, the off phase hides the owner and nothing shows it again.
+    for (std::uint64_t seed = 0; seed < 24; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        world.random().reseed(seed);
+        SceneObject& self = object("SelfLit", nullptr, false);
+        object("Child", &self);
+        object("Hidden", &self, false);
+        auto& own = self.add<AutoEnableRepeatRandome>();
+        own.startDelay = 0.5f;
+        own.repeatDelay = 0.5f;
+        own.offDelay = 0.25f;
+        self.setActive(true);
+        ASSERT_EQ(own.enableObject.size(), 2u) << "its own object and its active child";
+        EXPECT_EQ(own.enableObject[0].get(), &self);
+        seconds(1.5f);
+        EXPECT_FALSE(self.activeSelf());
+        seconds(3);
+        EXPECT_FALSE(self.activeSelf()) << "the cycle ended with it";
+        world.destroy(self);
+        seconds(0.1f);
+    }
 }
 
 }  // namespace

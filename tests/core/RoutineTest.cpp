@@ -201,6 +201,18 @@ TEST(TimeTest, GameTimeFollowsTheScaleAndRealTimeDoesNot) {
     EXPECT_EQ(t.frameCount(), 3);
 }
 
+TEST(TimeTest, SmoothedFrameTimeStopsWhilePausedAndResumesWhereItWas) {
+    Time t;
+    for (int i = 0; i < 30; ++i) t.advance(0.05f);
+    EXPECT_NEAR(t.smoothDelta(), 0.05f, 1e-4f);
+    t.setScale(0);
+    t.advance(0.05f);
+    EXPECT_EQ(t.smoothDelta(), 0.f) << "paused: scaled time does not move";
+    t.setScale(1);
+    t.advance(0.05f);
+    EXPECT_NEAR(t.smoothDelta(), 0.05f, 1e-4f) << "the average is kept across the pause";
+}
+
 }  // namespace
 
 namespace {

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
+#include <thread>
 #include <variant>
 
 namespace furrow {
@@ -322,6 +325,91 @@ TEST_F(PreferencesTest, AFailedSaveKeepsItsChangesForTheNextSave) {
     EXPECT_TRUE(prefs.save());
     EXPECT_FALSE(prefs.hasUnsavedChanges());
     EXPECT_EQ(Preferences(file_).getInt("retried"), 4);
+}
+
+TEST_F(PreferencesTest, AStoreAnotherProgramIsCreatingIsUsedAndNeverMovedAside) {
+    // The other program has begun creating the store and commits a moment later, while this one
+    // is opening it: this one must wait and then use the table, not call the new store corrupt.
+    fs::create_directories(file_.parent_path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, "
+                                  "kind INTEGER NOT NULL, value); INSERT INTO prefs VALUES('coins', 1, 70)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread commitLater([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    Preferences prefs(file_);
+    commitLater.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(prefs.movedAsideFile().empty());
+    EXPECT_TRUE(prefs.isPersistent());
+    EXPECT_EQ(prefs.getInt("coins"), 70);
+
+    // Many games starting together on a store none of them has made yet.
+    fs::remove_all(file_.parent_path());
+    std::vector<pid_t> children;
+    for (int i = 0; i < 8; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            Preferences mine(file_);
+            mine.setInt("child" + std::to_string(i), i);
+            _exit(mine.movedAsideFile().empty() && mine.isPersistent() && mine.save() ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Preferences all(file_);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(all.getInt("child" + std::to_string(i), -1), i);
+    for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+        EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
+}
+
+TEST_F(PreferencesTest, ABusyStoreIsLeftInPlace) {
+    // Held exclusively by another program for longer than the open waits: the store is kept and
+    // this run works in memory.
+    {
+        Preferences prefs(file_);
+        prefs.setInt("coins", 5);
+        ASSERT_TRUE(prefs.save());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 6",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Preferences busy(file_);
+        EXPECT_TRUE(busy.movedAsideFile().empty());
+        EXPECT_FALSE(busy.isPersistent());
+        EXPECT_TRUE(logged("[error]", {file_.string(), "memory"}));
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Preferences(file_).getInt("coins"), 5);
+}
+
+TEST_F(PreferencesTest, ADataDirectoryIsHeldByOneGameAtATime) {
+    std::string error;
+    std::optional<DataDirectoryLock> first = DataDirectoryLock::acquire(dir_, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_FALSE(DataDirectoryLock::acquire(dir_, error));
+    EXPECT_NE(error.find("another game is already running"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir_.string()), std::string::npos) << error;
+    // Held across processes too, and released when the holder ends.
+    int status = inChildProcess([&] {
+        std::string childError;
+        _exit(DataDirectoryLock::acquire(dir_, childError) ? 1 : 0);
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    first.reset();
+    EXPECT_TRUE(DataDirectoryLock::acquire(dir_, error)) << error;
 }
 
 // Sets or clears the data-directory variables for one test and puts them back afterwards.

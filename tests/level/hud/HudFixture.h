@@ -78,7 +78,7 @@ protected:
         audio.install(world);
         GameManager::attachWorld(&world);
         GameManager::resetForTests();
-        behaviourRandom().seed(7);
+        world.random().reseed(7);
         sounds = &world.createObject("Sounds").add<FakeSoundManager>();
     }
     ~HudTest() override {
