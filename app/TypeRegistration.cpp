@@ -11,6 +11,8 @@
 #include "game/farming/FarmingTypes.h"
 #include "game/level/HudTypes.h"
 #include "game/level/LevelFlowTypes.h"
+#include "game/menu/MenuTypes.h"
+#include "game/services/ServiceTypes.h"
 #include "game/state/GameStateTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
@@ -38,6 +40,8 @@ void registerAllTypes(TypeRegistry& r) {
     registerFarmingTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
+    registerMenuTypes(r);
+    registerServiceTypes(r);
 }
 
 }  // namespace furrow

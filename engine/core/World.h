@@ -21,6 +21,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     const Time& time() const { return time_; }
     // The one random source of the game; a run seeds it to repeat exactly.
     Random& random() const { return random_; }
+    // The date and time the game sees (daily rewards); tests and the console move it.
+    WallClock& wallClock() { return wallClock_; }
+    const WallClock& wallClock() const { return wallClock_; }
 
     // ---- scenes ----
     Scene& activeScene() const { return *activeScene_; }
@@ -177,6 +181,7 @@ private:
     TypeRegistry& registry_;
     Time time_;
     mutable Random random_;
+    WallClock wallClock_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> pendingScene_;

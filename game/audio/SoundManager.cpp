@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/audio/StoredSoundSettings.h"
 #include "game/state/GameManager.h"
 
 namespace furrow {
@@ -53,6 +54,7 @@ void SoundManager::onCreated() {
 
 void SoundManager::onFirstFrame() {
     if (!audioSource) audioSource = get<AudioSource>();
+    applyStoredSoundSettings(world());
     ReAssignVolume();
 }
 

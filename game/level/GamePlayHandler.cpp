@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/StoredSoundSettings.h"
 #include "game/farming/ToolsController.h"
 #include "game/menu/AsynLoadingScreenBase.h"
 #include "game/state/GameManager.h"
@@ -87,7 +88,7 @@ void GamePlayHandler::writeTime(const std::string& minutes, const std::string& s
 
 void GamePlayHandler::onCreated() {
     GameManager::Instance().GamePlayHandler(this);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());
     setTimeScale(1);
 }
 
@@ -170,7 +171,7 @@ void GamePlayHandler::Resume() {
     isGameStarted = true;
     setActive(PausePanel, false);
     setTimeScale(1);
-    setListenerVolume(1);
+    applyStoredListenerVolume(world());  // back to what the sound switch says, not always on
     sounds().PlayButtonSound(true);
 }
 

@@ -1,6 +1,7 @@
 #include "game/menu/AsynLoadingScreenBase.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"

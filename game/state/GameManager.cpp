@@ -64,7 +64,10 @@ void writeFloat(std::string_view key, float value) {
     if (store) store->setFloat(key, value);
     else warnNoStore();
 }
+int saveScopes = 0;  // open GameManager::OneSave scopes; their saves wait for the outermost
+
 void saveStore() {
+    if (saveScopes > 0) return;
     if (store) store->save();
     else warnNoStore();
 }
@@ -95,6 +98,12 @@ void writeAndSave(std::string_view key, int value) {
 std::string indexed(std::string_view prefix, int index) { return std::string(prefix) + std::to_string(index); }
 
 }  // namespace
+
+GameManager::OneSave::OneSave() { ++saveScopes; }
+
+GameManager::OneSave::~OneSave() {
+    if (--saveScopes == 0) saveStore();
+}
 
 // ---- access and transient state ----
 

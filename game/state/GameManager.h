@@ -38,6 +38,17 @@ public:
     // "LevelUnlock" followed by the mode's enumerator name (or its digits when it has none).
     static std::string levelUnlockKey(ModeType mode);
 
+    // Gathers the saves of every operation made while it lives into one save when the outermost
+    // scope ends, so that related values (a price paid and what it bought, a reward and its day)
+    // reach the disk together or not at all. Unsaved writes made meanwhile go with that save.
+    class OneSave {
+    public:
+        OneSave();
+        ~OneSave();
+        OneSave(const OneSave&) = delete;
+        OneSave& operator=(const OneSave&) = delete;
+    };
+
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 

@@ -1,0 +1,61 @@
+#include "game/menu/MenuSupport.h"
+
+#include "engine/app/Application.h"
+#include "engine/core/LateBinding.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "game/audio/SoundManager.h"
+
+namespace furrow {
+
+void setActive(SceneObject* object, bool active) {
+    if (object && object->activeSelf() != active) object->setActive(active);
+}
+
+bool isActive(const Ref<SceneObject>& object) {
+    SceneObject* o = object.get();
+    return o && o->activeInHierarchy();
+}
+
+SoundManager& menuSounds(World& world) { return SoundManager::instance(world); }
+
+void callAds(World& world, const char* operation) {
+    callOperation(findComponentByClass(world, "AdmobVantorAds_Multiple"), operation);
+}
+
+bool openLink(World& world, const std::string& url) {
+    Application* app = world.service<Application>();
+    if (!app) {
+        log::warn("no application service: the link is not opened");
+        return false;
+    }
+    return app->openLink(url);
+}
+
+bool openStorePage(World& world) {
+    Application* app = world.service<Application>();
+    return app && app->openStorePage();
+}
+
+Image* imageOf(const Ref<Button>& button) {
+    Button* b = button.get();
+    return b ? b->get<Image>() : nullptr;
+}
+
+void moveTo(SceneObject* object, const SceneObject* target) {
+    if (!object || !target) return;
+    // Widgets sit by their layouts: centre the object's rectangle on the target's.
+    RectLayout* layout = object->get<RectLayout>();
+    const RectLayout* targetLayout = target->get<RectLayout>();
+    if (layout && targetLayout) {
+        layout->anchoredPosition += targetLayout->rect().centre() - layout->rect().centre();
+        return;
+    }
+    object->transform().setPosition(target->transform().position());
+}
+
+}  // namespace furrow
