@@ -26,10 +26,12 @@ bool firstArgumentIs(const EventCall& call, int value) {
     return !call.arguments.empty() && call.arguments.front().toNumber(n) && static_cast<int>(n) == value;
 }
 
-// A live button whose click calls `operation` (with `argument` first, when given).
-Button* buttonCalling(const World& world, std::string_view operation, std::optional<int> argument = std::nullopt) {
+// A live button whose click calls `operation` (with `argument` first, when given). With
+// `disabledToo`, also a disabled button on an object that is shown (a locked level's).
+Button* buttonCalling(const World& world, std::string_view operation, std::optional<int> argument = std::nullopt,
+                      bool disabledToo = false) {
     for (Button* b : world.findAll<Button>()) {
-        if (!b->isLive()) continue;
+        if (!b->isLive() && !(disabledToo && b->object().activeInHierarchy())) continue;
         for (const EventCall& call : b->onClick.calls)
             if (call.operation == operation && (!argument || firstArgumentIs(call, *argument))) return b;
     }
@@ -146,12 +148,12 @@ bool MenuWalker::stepMenu() {
             }
             return true;
         case Stage::Level: {
-            Button* pick = buttonCalling(world, "SelectLevel", level_);
+            Button* pick = buttonCalling(world, "SelectLevel", level_, true);
             if (!pick) {
                 fail(fmt::format("the level selection of {} has no level {}", modeText(mode_), level_));
                 return true;
             }
-            if (!pick->interactable) {
+            if (!pick->isLive() || !pick->interactable) {
                 fail(fmt::format("level {} of {} is locked: finish the levels before it first", level_, modeText(mode_)));
                 return true;
             }

@@ -114,7 +114,9 @@ def menu_scene():
 def main():
     first = scenelib.write(os.path.join(SCENES, "first.json"), first_scene(), FIRST_HEADER)
     menu = scenelib.write(os.path.join(SCENES, "menu.json"), menu_scene(), MENU_HEADER)
-    print("wrote first.json (%d kB), menu.json (%d kB)" % (first // 1024, menu // 1024))
+    with open(os.path.join(SCENES, "build.json"), "w", encoding="utf-8") as f:
+        f.write(scenelib.dumps({"scenes": BUILD_LIST}))
+    print("wrote first.json (%d kB), menu.json (%d kB), build.json" % (first // 1024, menu // 1024))
     return 0
 
 

@@ -92,8 +92,8 @@ def shop_panel():
     ts = vehicles.TRACTORS
     entries = [btn("shopEntry%d" % i, "Entry%d" % i, rect((0.5, 0), (300, 84), (0, 10 + 96 * i)),
                    "%d. %s" % (i + 1, t["name"].upper()),
-                   [call("shop", "SelectGunByIndex", i, component="GunSelection"),
-                    call("shop", "SetHover", ref("shopEntry%d" % i), component="GunSelection")], size=24,
+                   [call("truckSelection", "SelectGunByIndex", i, component="GunSelection"),
+                    call("truckSelection", "SetHover", ref("shopEntry%d" % i), component="GunSelection")], size=24,
                    color=[0.15, 0.25, 0.15, 0.9])
                for i, t in enumerate(ts)]
     list_height = 20 + 96 * len(ts)
@@ -119,15 +119,15 @@ def shop_panel():
     ])
     arrows = [
         btn("shopPrev", "PrevBtn", rect((0.5, 0.5), (110, 110), (-290, 40)), "<",
-            [call("shop", "SelectGunByLeftClick", component="GunSelection")], size=60, sound=True),
+            [call("truckSelection", "SelectGunByLeftClick", component="GunSelection")], size=60, sound=True),
         btn("shopNext", "NextBtn", rect((0.5, 0.5), (110, 110), (290, 40)), ">",
-            [call("shop", "SelectGunByRightClick", component="GunSelection")], size=60, sound=True),
+            [call("truckSelection", "SelectGunByRightClick", component="GunSelection")], size=60, sound=True),
     ]
     actions = [
         btn("shopBuy", "BuyBtn", rect((1, 1), (280, 100), (-350, -40)), "BUY",
-            [call("shop", "ShowSureBuyPanle", component="GunSelection")], color=[0.85, 0.6, 0.1, 1]),
+            [call("truckSelection", "ShowSureBuyPanle", component="GunSelection")], color=[0.85, 0.6, 0.1, 1]),
         btn("shopSelect", "SelectBtn", rect((1, 1), (280, 100), (-350, -40)), "SELECT",
-            [call("shop", "SelectBtn", component="GunSelection"), call("briefing", "setActive", True)],
+            [call("truckSelection", "SelectBtn", component="GunSelection"), call("briefing", "setActive", True)],
             active=False),
         # Plays with the tractor selected before (the first one, or the one a level gives).
         btn("shopPlay", "PlayBtn", rect((1, 1), (280, 100), (-40, -40)), "PLAY",
@@ -139,7 +139,7 @@ def shop_panel():
         widget(None, "Window", rect((0.5, 0.5), (900, 380)), [image(PANEL)], children=[
             text_widget("shopSureText", "Question", rect((0.5, 0), (840, 140), (0, 40)), "", 38),
             btn(None, "YesBtn", rect((0.5, 1), (240, 100), (-150, -40)), "YES",
-                [call("shop", "BuyGun", component="GunSelection")], color=GREEN),
+                [call("truckSelection", "BuyGun", component="GunSelection")], color=GREEN),
             btn(None, "NoBtn", rect((0.5, 1), (240, 100), (150, -40)), "NO",
                 [call("shopSure", "setActive", False)], color=RED, sound=True)])])
     alert = widget("shopAlert", "BuyAlertPopUp", rect((0.5, 0.5), (900, 140)), [image(PANEL)], active=False,

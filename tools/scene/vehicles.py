@@ -4,14 +4,14 @@ shop (GameManager.selectedPlayer), and level 6, played in a combine, takes entry
 
 Prices and stats are the shop's. A level pays 200 coins and 50 per whole minute left (a good run
 leaves about a minute), so with the 500 starting coins the second tractor is bought after about
-three levels (two with the first daily reward)."""
+three levels even without time to spare (two with the first daily reward)."""
 
 # paint, top speed (km/h), name, description, price, stats: speed, power, handling, tank (0..1)
 TRACTORS = [
     dict(paint="paint_red", speed=40, name="Red Furrow", price=0,
          desc="The farm's old friend. Slow, steady and never lets you down.",
          stats=(0.45, 0.40, 0.60, 0.50)),
-    dict(paint="paint_green", speed=44, name="Meadow Runner", price=1200,
+    dict(paint="paint_green", speed=44, name="Meadow Runner", price=1000,
          desc="Light on its wheels and quick between the fields.",
          stats=(0.60, 0.50, 0.70, 0.55)),
     dict(paint="paint_blue", speed=48, name="Blue Ox", price=3000,
