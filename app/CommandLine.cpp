@@ -33,8 +33,8 @@ log::Level toLevel(const std::string& name) {
     return log::Level::Info;
 }
 
-// The first scene: the one asked for, else build-list entry 0 when there is a build list. A
-// script starts in an empty world unless a scene is asked for, so it sees only what it loads.
+// The first scene: the one asked for, else build-list entry 0 when there is a build list, for
+// every way of running (scripts too: they start where a player starts unless they load another).
 bool startFirstScene(Runtime& runtime, const CommandLineOptions& options) {
     std::string error;
     if (options.scene) {
@@ -42,7 +42,7 @@ bool startFirstScene(Runtime& runtime, const CommandLineOptions& options) {
         std::fprintf(stderr, "furrow: cannot start in scene \"%s\": %s\n", options.scene->c_str(), error.c_str());
         return false;
     }
-    if (options.script || runtime.scenes().buildList().count() == 0) return true;
+    if (runtime.scenes().buildList().count() == 0) return true;
     if (runtime.scenes().loadNow("0", &error)) return true;
     std::fprintf(stderr, "furrow: cannot start in the first scene of the build list: %s\n", error.c_str());
     return false;

@@ -97,6 +97,25 @@ TEST_F(CommandLineTest, FramesRunsThatManyFramesAndExits) {
     EXPECT_EQ(runFurrow(base() + "--frames 0 --mode Career --level 3 --all --screenshot shot.png").exitCode, 0);
 }
 
+TEST_F(CommandLineTest, RunsStartAtTheFirstSceneOfTheBuildListUnlessASceneIsNamed) {
+    const std::string shipped = "--headless --data-dir '" + (root / "data").string() + "' --assets '" FURROW_ASSETS "' ";
+    const fs::path where = script("where.lua", "print('in', find('ConsentScript') ~= nil, find('GameMainMenu') ~= nil)\n");
+    struct Case {
+        std::string arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--frames 3", "scene \"first\" loaded"},
+        {"--frames 3 --scene menu", "scene \"menu\" loaded"},
+        {"--script '" + where.string() + "'", "in\ttrue\tfalse"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = runFurrow(shipped + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+}
+
 TEST_F(CommandLineTest, ScriptsExitZeroWhenTheyEndAndOneWithTheirErrorLine) {
     const ProcessResult ok = runFurrow(base() + "--script '" + script("ok.lua", "frames(2)\nprint('done', time.frame)\n").string() + "'");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
