@@ -57,11 +57,11 @@ public:
     TypeRegistry& registry() const { return registry_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
-    // The one random source of the game; a run seeds it to repeat exactly.
-    Random& random() const { return random_; }
     // The date and time the game sees (daily rewards); tests and the console move it.
     WallClock& wallClock() { return wallClock_; }
     const WallClock& wallClock() const { return wallClock_; }
+    // The one random source of the game; a run seeds it to repeat exactly.
+    Random& random() const { return random_; }
 
     // ---- scenes ----
     Scene& activeScene() const { return *activeScene_; }
@@ -180,8 +180,8 @@ private:
 
     TypeRegistry& registry_;
     Time time_;
-    mutable Random random_;
     WallClock wallClock_;
+    mutable Random random_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> pendingScene_;

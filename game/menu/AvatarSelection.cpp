@@ -1,6 +1,8 @@
 #include "game/menu/AvatarSelection.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace furrow {
 
@@ -156,20 +159,22 @@ std::string AvatarSelection::GetSelectedAvatarName() {
 
 std::string AvatarSelection::GetPlayerName() {
     const auto& names = givenNames();
-    return names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(r)];
+    return names[world().random().index(names.size())];
 }
 
 std::string AvatarSelection::GenerateName(int len) {
     static const char* consonants[] = {"b", "c", "d", "f", "g", "h", "j", "k", "l", "m", "l",
                                        "n", "p", "q", "r", "s", "sh", "zh", "t", "v", "w", "x"};
     static const char* vowels[] = {"a", "e", "i", "o", "u", "ae", "y"};
-    std::uniform_int_distribution<int> consonant(0, 21), vowel(0, 6);
-    std::string name = consonants[consonant(r)];
+    Random& r = world().random();  // the game's one random source: a seeded run repeats
+    const auto consonant = [&] { return consonants[r.index(std::size(consonants))]; };
+    const auto vowel = [&] { return vowels[r.index(std::size(vowels))]; };
+    std::string name = consonant();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    name += vowels[vowel(r)];
+    name += vowel();
     for (int i = 2; i < len; i += 2) {
-        name += consonants[consonant(r)];
-        name += vowels[vowel(r)];
+        name += consonant();
+        name += vowel();
     }
     return name;
 }

@@ -10,7 +10,6 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +42,6 @@ public:
     std::vector<Ref<Button>> avatatButtons;
     Ref<SceneObject> avatarHover;
     Ref<InputField> InputFieldName;
-
-    std::mt19937 r{std::random_device{}()};
 
     void InitAvatar();
     void SelectAvatar(int avatarIndex);
