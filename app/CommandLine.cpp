@@ -162,6 +162,28 @@ std::optional<int> runWindowed(Runtime& runtime, const CommandLineOptions& optio
     return code;
 }
 
+// A named file that is a FIFO or a device would hang the run or never end; only files will do.
+const CLI::Validator regularFile(
+    [](std::string& text) -> std::string {
+        std::error_code ec;
+        const auto status = std::filesystem::status(text, ec);
+        if (!std::filesystem::exists(status)) return "no such file: \"" + text + "\"";
+        if (!std::filesystem::is_regular_file(status)) return "\"" + text + "\" is not a regular file";
+        return {};
+    },
+    "FILE");
+
+// Without a build list the game has nothing to start in; say so rather than run an empty world.
+bool holdsScenes(const std::filesystem::path& assets) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(assets / "scenes" / "build.json", ec)) return true;
+    std::fprintf(stderr,
+                 "furrow: the assets folder \"%s\" holds no scenes (scenes/build.json is missing); pass --assets "
+                 "with the game's assets folder, or set FURROW_ASSETS\n",
+                 assets.string().c_str());
+    return false;
+}
+
 }  // namespace
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLineOptions& o) {
@@ -175,13 +197,19 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
             return {};
         },
         "");
+    // An empty folder name would quietly mean the default one.
+    const CLI::Validator notEmpty(
+        [](std::string& text) -> std::string { return text.empty() ? "expected a folder, got an empty name" : ""; }, "");
     CLI::App app{"Furrow: a tractor-farming game.", "furrow"};
     app.set_version_flag("--version", versionText());
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_option("--frames", o.frames, "Run N frames, then exit")->type_name("N")->check(frameCount);
-    app.add_option("--script", o.script, "Run a Lua script against the engine, then exit")->check(CLI::ExistingFile);
-    app.add_option("--data-dir", o.dataDir, "Where preferences and the log live (overrides FURROW_DATA_DIR)");
-    app.add_option("--assets", o.assets, "The assets folder (overrides FURROW_ASSETS)")->check(CLI::ExistingDirectory);
+    app.add_option("--script", o.script, "Run a Lua script against the engine, then exit")->check(regularFile);
+    app.add_option("--data-dir", o.dataDir, "Where preferences and the log live (overrides FURROW_DATA_DIR)")
+        ->check(notEmpty);
+    app.add_option("--assets", o.assets, "The assets folder (overrides FURROW_ASSETS)")
+        ->check(notEmpty)
+        ->check(CLI::ExistingDirectory);
     app.add_option("--scene", o.scene, "The scene to start in: name, build index or .json file");
     app.add_option("--log-level", o.logLevel, "Lowest level of log lines shown on the console")
         ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
@@ -236,6 +264,7 @@ int runFurrow(const CommandLineOptions& options) {
             return 1;
         }
         settings.assetsDirectory = resolveAssetsDirectory(options.assets);
+        if (!holdsScenes(settings.assetsDirectory)) return 2;
         if (windowed) prepareWindowedRuntime(settings);
         Runtime runtime(std::move(settings));
         const bool playerGame = windowed && !autopilot;

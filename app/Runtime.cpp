@@ -3,7 +3,7 @@
 #include "app/TypeRegistration.h"
 #include "engine/app/Application.h"
 #include "engine/app/DesktopPlatformBridge.h"
-#include "engine/app/LinkOpener.h"
+#include "backends/sdl/DesktopLinkOpener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"

@@ -8,6 +8,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "game/audio/SoundTypes.h"
+#include "game/behaviours/BehaviourTypes.h"
 #include "game/farming/FarmingTypes.h"
 #include "game/level/HudTypes.h"
 #include "game/level/LevelFlowTypes.h"
@@ -18,10 +20,12 @@
 #include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
 
+#include <cassert>
+
 namespace furrow {
 
-// One call per module, lower layers first: a class must be registered before classes that
-// derive from it or hold it in a field.
+// One call per folder, lower layers first: a class must be registered before classes that
+// derive from it or hold it in a field (the registry's orderErrors() lists breaches).
 void registerAllTypes(TypeRegistry& r) {
     registerCoreTypes(r);
     // engine
@@ -37,11 +41,14 @@ void registerAllTypes(TypeRegistry& r) {
     sdk::registerAnalyticsTypes(r);
     // game
     registerGameStateTypes(r);
+    registerBehaviourTypes(r);
     registerFarmingTypes(r);
+    registerSoundTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
     registerMenuTypes(r);
     registerServiceTypes(r);
+    assert(r.orderErrors().empty() && "a class is registered before its base or a record it holds");
 }
 
 }  // namespace furrow

@@ -5,6 +5,7 @@
 #include "backends/sdl/SdlWindow.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/log/Log.h"
+#include "sdk/vehicle/DrivingInput.h"
 
 #include <cstdio>
 
@@ -27,6 +28,9 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
         log::warn("cannot open a window ({}); running headless", error);
         return std::nullopt;
     }
+    // The keyboard and gamepad drive the player's vehicle; after Input, so it reads this frame's axes.
+    sdk::DrivingInput driving;
+    runtime.world().addSystem(driving);
     sdl::RunOptions run;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
@@ -40,6 +44,7 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
             runtime.world().runFrame(seconds);
         },
         run);
+    runtime.world().removeSystem(driving);
     if (options.frameReport) std::printf("%s\n", front->frameReport().c_str());
     return code;
 }

@@ -47,16 +47,12 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
     front->sdlInput_ = std::make_unique<SdlInput>(*front->input_);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) front->sdlInput_->openControllers();
     else log::info("input: game controllers are not available: {}", SDL_GetError());
-    // After Input, so it reads the axes Input has just updated for the frame.
-    world.addSystem(front->driving_);
-    front->drivingInstalled_ = true;
     SDL_StartTextInput();
     front->syncScreenSize();
     return front;
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
-    if (drivingInstalled_) world_.removeSystem(driving_);
     if (ownInput_) {
         world_.removeSystem(*ownInput_);
         if (world_.service<Input>() == ownInput_.get()) world_.provide<Input>(nullptr);

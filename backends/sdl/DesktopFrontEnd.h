@@ -12,7 +12,6 @@
 //
 // Keys the front end itself answers (they still reach Input): F11 fullscreen, F12 a screenshot
 // into the screenshot folder, F3 the frame-time figures over the picture.
-#include "backends/sdl/DrivingInput.h"
 #include "backends/sdl/FrameStats.h"
 #include "backends/sdl/SceneRenderer.h"
 #include "backends/sdl/SdlWindow.h"
@@ -116,8 +115,6 @@ private:
     std::unique_ptr<Input> ownInput_;
     Input* input_ = nullptr;
     std::unique_ptr<SdlInput> sdlInput_;
-    DrivingInput driving_;
-    bool drivingInstalled_ = false;
     const ToastOverlay* toasts_ = nullptr;
     FrameStats frameStats_;
     std::uint64_t lastTick_ = 0;

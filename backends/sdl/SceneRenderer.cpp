@@ -3,14 +3,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GroundShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSettings.h"
-#include "sdk/minimap/MiniMap.h"
-#include "sdk/vehicle/DrivingCamera.h"
-#include "sdk/vehicle/VehicleController.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -383,38 +381,11 @@ void SceneRenderer::gather(const World& world) {
         }
     }
 
-    // A soft dark patch under each vehicle, as wide and long as its meshes, on the ground below it.
     shadows_.clear();
-    for (sdk::VehicleController* v : world.findAll<sdk::VehicleController>()) {
-        if (!v->isLive()) continue;
-        const Transform& t = v->object().transform();
-        const glm::vec3 origin = t.position(), right = glm::normalize(t.right() * glm::vec3(1, 0, 1) + glm::vec3(1e-6f, 0, 0));
-        const glm::vec3 forward(-right.z, 0, right.x);
-        std::vector<MeshRenderer*> parts;
-        v->object().getAllInChildren<MeshRenderer>(parts);
-        glm::vec2 lo(1e9f), hi(-1e9f);
-        float bottom = 1e9f;
-        for (MeshRenderer* part : parts) {
-            const MeshFilter* f = part->object().get<MeshFilter>();
-            const Mesh* mesh = f ? f->mesh() : nullptr;
-            if (!mesh || mesh->empty()) continue;
-            const Bounds b = mesh->bounds();
-            const glm::mat4& m = part->object().transform().localToWorld();
-            for (int c = 0; c < 8; ++c) {
-                const glm::vec3 local(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z);
-                const glm::vec3 w = glm::vec3(m * glm::vec4(local, 1)) - origin;
-                const glm::vec2 along(glm::dot(w, right), glm::dot(w, forward));
-                lo = glm::min(lo, along);
-                hi = glm::max(hi, along);
-                bottom = std::min(bottom, w.y + origin.y);
-            }
-        }
-        if (bottom > 1e8f) continue;
-        // The ground is at the wheels, or at the vehicle's own origin when its meshes float above it.
-        bottom = std::min(bottom, origin.y);
-        const glm::vec2 mid = (lo + hi) * 0.5f;
-        const glm::vec3 centre = origin + right * mid.x + forward * mid.y;
-        shadows_.push_back({{centre.x, bottom + 0.03f, centre.z, std::atan2(forward.x, forward.z)}, (hi - lo) * 1.25f});
+    for (const GroundShadow* shadow : world.findAll<GroundShadow>()) {
+        if (!shadow->isLive()) continue;
+        if (const auto patch = shadow->patch())
+            shadows_.push_back({{patch->centre, patch->heading}, patch->size});
     }
 }
 
@@ -475,12 +446,7 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
                       std::max(1, static_cast<int>(vp.z * framebuffer.x)), std::max(1, static_cast<int>(vp.w * framebuffer.y))};
         const float aspect = static_cast<float>(v.viewport.z) / static_cast<float>(v.viewport.w);
         v.view = camera->view();
-        // The driving camera widens its view with speed; the render camera on its object shows that.
-        const auto* driving = camera->object().get<sdk::DrivingCamera>();
-        if (driving && driving->isLive() && !camera->orthographic)
-            v.projection = glm::perspective(glm::radians(driving->fieldOfView()), aspect, camera->nearClip, camera->farClip);
-        else
-            v.projection = camera->projection(aspect);
+        v.projection = camera->projection(aspect);
         v.viewProjection = v.projection * v.view;
         v.eye = camera->object().transform().position();
         v.sky = camera->clear == CameraClear::Sky;
@@ -521,42 +487,19 @@ bool SceneRenderer::miniMapView(const World& world, View& out) {
             camera = c;
             break;
         }
-    const sdk::MiniMap* map = world.findFirst<sdk::MiniMap>();
-    if (map && !map->isLive()) map = nullptr;
-    if (!camera && !map) return false;
+    if (!camera) return false;
 
-    miniMapHasViewport_ = false;
-    if (camera) {
-        const glm::vec4 vp = camera->viewport;
-        miniMapHasViewport_ = !(vp.x == 0 && vp.y == 0 && vp.z == 1 && vp.w == 1) && vp.z > 0 && vp.w > 0;
-        miniMapViewport_ = vp;
-    }
+    const glm::vec4 vp = camera->viewport;
+    miniMapHasViewport_ = !(vp.x == 0 && vp.y == 0 && vp.z == 1 && vp.w == 1) && vp.z > 0 && vp.w > 0;
+    miniMapViewport_ = vp;
     out.particles = false;
     out.shadows = false;
     out.sky = false;
     out.clearColour = true;
-    out.clear = camera ? glm::vec4(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1)
-                       : glm::vec4(0.3f, 0.42f, 0.25f, 1);
-    if (map) {
-        // Straight down on the map's centre, its up pointing along the map's heading.
-        const float heading = glm::radians(map->headingDegrees());
-        const glm::vec3 up(std::sin(heading), 0, std::cos(heading)), forward(0, -1, 0);
-        const glm::vec3 right = glm::cross(up, forward);
-        const glm::vec3 eye(map->centre().x, 500, map->centre().y);
-        glm::mat4 pose(1);
-        pose[0] = glm::vec4(right, 0);
-        pose[1] = glm::vec4(up, 0);
-        pose[2] = glm::vec4(forward, 0);
-        pose[3] = glm::vec4(eye, 1);
-        out.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(pose);
-        const glm::vec2 half = map->extent() * 0.5f;
-        out.projection = glm::ortho(-half.x, half.x, -half.y, half.y, 1.f, 2000.f);
-        out.eye = eye;
-    } else {
-        out.view = camera->view();
-        out.projection = camera->projection(1);
-        out.eye = camera->object().transform().position();
-    }
+    out.clear = glm::vec4(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1);
+    out.view = camera->view();
+    out.projection = camera->projection(1);
+    out.eye = camera->object().transform().position();
     out.viewProjection = out.projection * out.view;
     return true;
 }

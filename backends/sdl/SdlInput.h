@@ -10,6 +10,8 @@
 //
 // Positions come in window points and go to Input in drawable pixels (high-DPI screens have more
 // pixels than points); the owner says how they relate with setPixelScale.
+#include "engine/input/Input.h"
+
 #include <SDL.h>
 
 #include <glm/glm.hpp>
@@ -26,8 +28,8 @@ namespace furrow::sdl {
 
 class SdlInput {
 public:
-    static constexpr const char* throttleAxis = "Throttle";
-    static constexpr const char* brakeAxis = "Brake";
+    static constexpr const char* throttleAxis = Input::throttleAxis;
+    static constexpr const char* brakeAxis = Input::brakeAxis;
 
     explicit SdlInput(Input& input);
     ~SdlInput();

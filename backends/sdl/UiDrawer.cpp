@@ -8,10 +8,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/MapMarker.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
-#include "sdk/minimap/MiniMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,15 +300,15 @@ void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pi
 }
 
 void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& clip) {
-    const auto* map = world.findFirst<sdk::MiniMap>();
-    const SceneObject* target = map && map->isLive() ? map->target.get() : nullptr;
-    if (!target) return;
-    const glm::vec2 m = map->toMap(target->transform().position());
-    if (m.x < 0 || m.y < 0 || m.x > 1 || m.y > 1) return;
-    const glm::vec2 p(r.min.x + m.x * r.size.x, r.min.y + (1 - m.y) * r.size.y);
-    const float radius = std::max(3.f, std::min(r.size.x, r.size.y) * 0.035f);
-    disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
-    disc(p, radius, {1, 0.85f, 0.15f, 1}, clip);
+    for (const MapMarker* marker : world.findAll<MapMarker>()) {
+        if (!marker->isLive()) continue;
+        const auto m = marker->onMap(world);
+        if (!m) continue;
+        const glm::vec2 p(r.min.x + m->x * r.size.x, r.min.y + (1 - m->y) * r.size.y);
+        const float radius = std::max(3.f, std::min(r.size.x, r.size.y) * 0.035f);
+        disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
+        disc(p, radius, vec(marker->color), clip);
+    }
 }
 
 void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {

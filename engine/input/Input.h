@@ -41,6 +41,10 @@ public:
         bool wentDown = false, held = false, wentUp = false;
     };
 
+    // The analogue pedals of a game controller (its triggers), 0..1, set with setAxis.
+    static constexpr const char* throttleAxis = "Throttle";
+    static constexpr const char* brakeAxis = "Brake";
+
     explicit Input(World& world);
 
     // ---- raw events from the backend, at any time ----

@@ -1,9 +1,12 @@
 #include "engine/log/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <deque>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -12,7 +15,7 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    std::vector<std::string> record;
+    std::deque<std::string> record;
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     Level consoleLevel = Level::Info;
@@ -33,6 +36,33 @@ spdlog::level::level_enum toSpd(Level level) {
     return spdlog::level::info;
 }
 
+// Under the state's lock.
+void writeLocked(State& s, Level level, std::string_view message) {
+    s.record.push_back(fmt::format("[{}] {}", levelName(level), message));
+    while (s.record.size() > keptLines) s.record.pop_front();
+    if (!s.console) {
+        s.console = std::make_shared<spdlog::logger>(
+            "furrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        s.console->set_pattern("%^[%l]%$ %v");
+        s.console->set_level(spdlog::level::debug);
+    }
+    if (level >= s.consoleLevel) s.console->log(toSpd(level), "{}", message);
+    if (s.file) {
+        s.file->log(toSpd(level), "{}", message);
+        if (level >= Level::Warning) s.file->flush();
+    }
+}
+
+// A run that died mid-line leaves a last line without its end; the next run starts a new one.
+void endDamagedLine(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return;
+    in.seekg(-1, std::ios::end);
+    if (in.get() == '\n') return;
+    in.close();
+    std::ofstream(file, std::ios::binary | std::ios::app) << '\n';
+}
+
 }  // namespace
 
 std::string_view levelName(Level level) {
@@ -48,32 +78,32 @@ std::string_view levelName(Level level) {
 void write(Level level, std::string_view message) {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    s.record.push_back(fmt::format("[{}] {}", levelName(level), message));
-    if (!s.console) {
-        s.console = std::make_shared<spdlog::logger>(
-            "furrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-        s.console->set_pattern("%^[%l]%$ %v");
-        s.console->set_level(spdlog::level::debug);
-    }
-    if (level >= s.consoleLevel) s.console->log(toSpd(level), "{}", message);
-    if (s.file) {
-        s.file->log(toSpd(level), "{}", message);
-        if (level >= Level::Warning) s.file->flush();
-    }
+    writeLocked(s, level, message);
 }
 
-void openFile(const std::filesystem::path& file) {
+void openFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
     State& s = state();
     std::lock_guard lock(s.mutex);
+    s.file.reset();
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string());
+        endDamagedLine(file);
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            file.string(), static_cast<std::size_t>(std::max<std::uintmax_t>(maxBytes, 1)), 1);
         s.file = std::make_shared<spdlog::logger>("furrow-file", sink);
         s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         s.file->set_level(spdlog::level::debug);
         s.file->flush_on(spdlog::level::info);
     } catch (const spdlog::spdlog_ex& e) {
-        s.record.push_back(fmt::format("[warning] cannot write the log file {}: {}", file.string(), e.what()));
+        s.file.reset();
+        writeLocked(s, Level::Warning,
+                    fmt::format("cannot write the log file {}: {}; the log goes to the console only", file.string(),
+                                e.what()));
     }
+}
+
+void closeFile() {
+    std::lock_guard lock(state().mutex);
+    state().file.reset();
 }
 
 void setConsoleLevel(Level level) {
@@ -83,7 +113,7 @@ void setConsoleLevel(Level level) {
 
 std::vector<std::string> lines() {
     std::lock_guard lock(state().mutex);
-    return state().record;
+    return {state().record.begin(), state().record.end()};
 }
 
 void clear() {

@@ -1,8 +1,11 @@
 #pragma once
 // The engine log: levelled lines to stderr, to a file in the data directory, and to an in-memory
-// record that tests and the script console read back.
+// tail of recent lines that tests and the script console read back. Nothing grows without bound:
+// the tail keeps the last `keptLines` lines and the file is rotated at a size, one old file kept.
 #include <fmt/format.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,12 +35,19 @@ void error(fmt::format_string<Args...> format, Args&&... args) {
     write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
-// Also writes every line to `file` (appending). Lines written before stay where they were.
-void openFile(const std::filesystem::path& file);
+constexpr std::size_t keptLines = 2000;
+constexpr std::uintmax_t defaultFileLimit = 4u << 20;
+
+// Also writes every line to `file` (appending). Lines written before stay where they were. When
+// the file would pass `maxBytes` it becomes the one old file (furrow.log -> furrow.1.log) and a
+// new one starts. A file that cannot be opened is reported on the console and left out.
+void openFile(const std::filesystem::path& file, std::uintmax_t maxBytes = defaultFileLimit);
+void closeFile();
 // Lines below this level are not written to stderr (they still reach the file and the record).
 void setConsoleLevel(Level level);
 
-// Every line written since start (or since clear), formatted "[level] message", in order.
+// The last `keptLines` lines written since start (or since clear), formatted "[level] message",
+// in order.
 std::vector<std::string> lines();
 void clear();
 

@@ -24,27 +24,21 @@ constexpr int busyTimeoutMs = 1000;
 // Stored in the `kind` column; numbers are part of the file format, never renumber them.
 enum Kind : int { kindInt = 1, kindFloat = 2, kindString = 3 };
 
-// Why a store could not be used, and whether the file itself is at fault. A store that is busy
-// (another instance mid-write) or hit a disk error may be perfectly good, so it is left alone.
+// Why a store could not be used, and whether its contents are at fault. Only a store whose
+// contents are bad may be moved aside: one that is unreadable, read-only, busy (another instance
+// mid-write) or on a failing disk may hold the player's whole progress, so it is left alone.
 struct OpenFailure {
     std::string reason;
-    bool fileAtFault = true;
+    bool contentsAtFault = true;
 };
 
-bool transientError(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT: return true;
-        default: return false;
-    }
+bool contentsError(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 OpenFailure sqliteFailure(sqlite3* db, int code) {
-    return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), !transientError(code)};
+    return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), contentsError(code)};
 }
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -130,6 +124,9 @@ struct Preferences::Impl {
     std::map<std::string, Value, std::less<>> values;
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool clearPending = false;
+    bool noTable = false;  // a store read read-only that never had a table: nothing to load
+    // Saves that cannot reach a file say so once; later ones fail quietly.
+    bool saveRefusalSaid = false;
 
     ~Impl() { close(); }
 
@@ -149,10 +146,11 @@ struct Preferences::Impl {
     }
 
     std::optional<OpenFailure> open();
+    std::optional<OpenFailure> openReadOnly();
     std::optional<OpenFailure> checkIntegrity();
     std::optional<OpenFailure> readTables(bool& anyTable, bool& prefsTable);
     std::optional<OpenFailure> createSchema();
-    std::optional<OpenFailure> checkSchema();
+    std::optional<OpenFailure> checkSchema(bool writable);
     std::optional<OpenFailure> load();
 };
 
@@ -167,7 +165,7 @@ std::optional<OpenFailure> Preferences::Impl::open() {
     sqlite3_busy_timeout(db, busyTimeoutMs);
 
     std::optional<OpenFailure> failure = checkIntegrity();
-    if (!failure) failure = checkSchema();
+    if (!failure) failure = checkSchema(true);
     if (!failure) {
         // WAL with FULL sync: a commit is on disk before save() returns, and a crash mid-save
         // leaves the previous commit intact.
@@ -188,10 +186,29 @@ std::optional<OpenFailure> Preferences::Impl::open() {
         return failure;
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
-        log::warn("the preferences store {} is read-only; changes to preferences will not be saved",
-                  file.string());
+        close();
+        values.clear();
+        return OpenFailure{"it can only be opened read-only", false};
     }
     return std::nullopt;
+}
+
+// Reads the saved values of a store that cannot be written, then lets it go: nothing is saved.
+// A store in WAL mode needs a writable folder for its shared-memory file even to be read; where
+// there is none, it is read as an immutable file.
+std::optional<OpenFailure> Preferences::Impl::openReadOnly() {
+    std::optional<OpenFailure> failure;
+    for (const std::string& name : {file.string(), "file:" + file.string() + "?immutable=1"}) {
+        const int flags = SQLITE_OPEN_READONLY | (name.starts_with("file:") ? SQLITE_OPEN_URI : 0);
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        failure = rc != SQLITE_OK ? std::optional(sqliteFailure(db, rc)) : checkIntegrity();
+        if (!failure) failure = checkSchema(false);
+        if (!failure) failure = load();
+        close();
+        if (!failure) return std::nullopt;
+        values.clear();
+    }
+    return failure;
 }
 
 std::optional<OpenFailure> Preferences::Impl::checkIntegrity() {
@@ -235,10 +252,12 @@ std::optional<OpenFailure> Preferences::Impl::createSchema() {
     return failure;
 }
 
-std::optional<OpenFailure> Preferences::Impl::checkSchema() {
+std::optional<OpenFailure> Preferences::Impl::checkSchema(bool writable) {
     bool anyTable = false, prefsTable = false;
     if (auto failure = readTables(anyTable, prefsTable)) return failure;
     if (!anyTable) {
+        noTable = !writable;
+        if (noTable) return std::nullopt;
         if (auto failure = createSchema()) return failure;
         if (auto failure = readTables(anyTable, prefsTable)) return failure;
     }
@@ -258,6 +277,7 @@ std::optional<OpenFailure> Preferences::Impl::checkSchema() {
 }
 
 std::optional<OpenFailure> Preferences::Impl::load() {
+    if (noTable) return std::nullopt;
     int rc = forEachRow(db, "SELECT key, kind, value FROM prefs", [&](sqlite3_stmt* row) {
         std::string key = columnText(row, 0);
         int kind = sqlite3_column_int(row, 1);
@@ -293,10 +313,24 @@ Preferences::Preferences(std::filesystem::path file) : impl_(std::make_unique<Im
 
     std::optional<OpenFailure> failure = impl_->open();
     if (!failure) return;
-    if (!failure->fileAtFault || !std::filesystem::exists(path, ec)) {
-        log::error("cannot open the preferences store {}: {}; preferences are kept in memory only and "
+    if (!std::filesystem::exists(path, ec)) {
+        log::error("cannot create the preferences store {}: {}; preferences are kept in memory only and "
                    "will not be saved",
                    path.string(), failure->reason);
+        return;
+    }
+    if (!failure->contentsAtFault) {
+        // The store may be perfectly good: read what it holds, touch nothing, save nothing.
+        if (std::optional<OpenFailure> readFailure = impl_->openReadOnly()) {
+            log::error("cannot open the preferences store {}: {}; it is left as it is, and this session "
+                       "starts from default preferences and saves nothing",
+                       path.string(), failure->reason);
+        } else {
+            log::error("cannot write the preferences store {}: {}; its saved progress is used, but nothing "
+                       "is saved this session (check the permissions of the file and its folder)",
+                       path.string(), failure->reason);
+        }
+        impl_->saveRefusalSaid = true;
         return;
     }
 
@@ -386,7 +420,8 @@ bool Preferences::save() {
     assert(impl_);
     Impl& s = *impl_;
     if (s.db == nullptr) {
-        log::error("cannot save preferences to {}: the store is kept in memory only", s.file.string());
+        if (!s.saveRefusalSaid) log::error("cannot save preferences to {}: the store is kept in memory only", s.file.string());
+        s.saveRefusalSaid = true;
         return false;
     }
     if (s.pending.empty() && !s.clearPending) return true;

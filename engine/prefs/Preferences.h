@@ -11,8 +11,10 @@ namespace furrow {
 class Preferences {
 public:
     // Opens (or creates) the store at `file`, creating its parent directories. Never throws and
-    // never fails: a corrupt or unreadable store is moved aside and a fresh one is used; when not
-    // even a fresh one can be created, the store works in memory only and saves report failure.
+    // never fails: a store whose contents are bad is moved aside and a fresh one is used. A store
+    // that cannot be opened or written (permissions, a read-only folder, a busy or failing disk) is
+    // left as it is: its values are read when it can be read at all, the reason is logged once,
+    // and the store works in memory only, its saves reporting failure.
     explicit Preferences(std::filesystem::path file);
     // Does not save: unsaved writes are dropped, as after a crash. The owner saves on a normal quit.
     ~Preferences();
@@ -42,7 +44,7 @@ public:
     bool hasUnsavedChanges() const;
 
     const std::filesystem::path& file() const;
-    // False when the store could not be opened or created and lives in memory only.
+    // False when the store lives in memory only: it could not be created, opened or written.
     bool isPersistent() const;
     // Where an unusable store found at open was moved; empty when none was.
     const std::filesystem::path& movedAsideFile() const;

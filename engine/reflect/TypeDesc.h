@@ -117,10 +117,11 @@ TypeDesc makeDesc() {
                     return {};
                 }};
     } else if constexpr (std::is_same_v<T, Ref<SceneObject>>) {
-        return {TypeKind::ObjectRef, typeid(SceneObject), nullptr, &getScalar<Ref<SceneObject>>,
+        // typeid of the dependent Target: SceneObject may still be incomplete where this is parsed.
+        return {TypeKind::ObjectRef, typeid(typename IsRef<T>::Target), nullptr, &getScalar<Ref<SceneObject>>,
                 [](void* s, const Value& v, const TypeRegistry&) { return setObjectRef(*static_cast<Ref<SceneObject>*>(s), v); }};
     } else if constexpr (std::is_same_v<T, SceneObject*>) {
-        TypeDesc d{TypeKind::ObjectRef, typeid(SceneObject), nullptr,
+        TypeDesc d{TypeKind::ObjectRef, typeid(std::remove_pointer_t<T>), nullptr,
                    [](const void* s, const TypeRegistry&) {
                        using Object = std::remove_pointer_t<T>;  // dependent, so SceneObject may be incomplete here
                        const Object* o = *static_cast<Object* const*>(s);

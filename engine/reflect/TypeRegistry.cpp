@@ -37,10 +37,35 @@ ClassInfo& TypeRegistry::add(std::string name, std::type_index type, bool isReco
     assert(!byName_.count(name) && "a class registered twice under one name");
     auto info = std::make_unique<ClassInfo>(ClassInfo{name, type, isRecord, base, {}, {}, {}, {}});
     ClassInfo& ref = *info;
+    ref.order = registered_++;
     byName_[name] = &ref;
     byType_[type] = std::move(info);
     dynamicTypeCache_.clear();
     return ref;
+}
+
+std::vector<std::string> TypeRegistry::orderErrors() const {
+    std::vector<std::string> errors;
+    for (const ClassInfo* info : classes()) {
+        if (info->base != typeid(void)) {
+            const ClassInfo* base = find(info->base);
+            if (!base) errors.push_back(info->name + " derives from a class that is not registered");
+            else if (base->order > info->order)
+                errors.push_back(info->name + " is registered before its base " + base->name);
+        }
+        for (const FieldInfo& field : info->fields) {
+            const TypeDesc* held = field.type;
+            while (held && held->kind == TypeKind::List) held = held->element;
+            if (!held || held->kind != TypeKind::Record) continue;
+            const ClassInfo* record = find(held->type);
+            if (!record) errors.push_back(info->name + "." + field.name + " holds a record that is not registered");
+            else if (record->order > info->order)
+                errors.push_back(info->name + " is registered before " + record->name + ", which its field " +
+                                 field.name + " holds");
+        }
+    }
+    std::sort(errors.begin(), errors.end());
+    return errors;
 }
 
 const ClassInfo* TypeRegistry::find(std::string_view name) const {

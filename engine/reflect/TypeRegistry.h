@@ -68,6 +68,7 @@ struct ClassInfo {
     std::function<const void*(const Handled*)> castFrom;  // components: nullptr when not an instance
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    std::size_t order = 0;  // when it was registered: 0 first
 };
 
 class TypeRegistry;
@@ -279,6 +280,10 @@ public:
 
     std::vector<const ClassInfo*> classes() const;
 
+    // Registration comes bottom up: a class after its base and after the records it holds in its
+    // fields (alone or in lists). One line for each class that breaks the rule; empty when none.
+    std::vector<std::string> orderErrors() const;
+
     // How an object handle becomes a component where a component is expected (its first component
     // of the type). The object layer provides it; without it only component handles convert.
     using ComponentFinder = std::function<Handled*(HandleId object, std::type_index)>;
@@ -296,6 +301,7 @@ private:
     std::unordered_map<std::string, EnumInfo*> enumsByName_;
     mutable std::unordered_map<std::type_index, const ClassInfo*> dynamicTypeCache_;
     ComponentFinder componentFinder_;
+    std::size_t registered_ = 0;
 };
 
 }  // namespace furrow

@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GroundShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,6 +26,7 @@ void registerRenderTypes(TypeRegistry& r) {
     Light::reflect(r);
     ParticleEffect::reflect(r);
     Animator::reflect(r);
+    GroundShadow::reflect(r);
 }
 
 }  // namespace furrow

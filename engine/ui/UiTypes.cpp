@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/MapMarker.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollArea.h"
@@ -33,6 +34,7 @@ void registerUiTypes(TypeRegistry& r) {
     InputField::reflect(r);
     PointerEvents::reflect(r);
     EventSystem::reflect(r);
+    MapMarker::reflect(r);
 }
 
 }  // namespace furrow

@@ -96,6 +96,7 @@ void GamePlayHandler::onEnabled() {
     isGameStarted = false;
     isComleted = false;
     tasksDone_ = false;
+    endReported_ = false;
     GameManager::Instance().GameStoped = false;
     CurrentTime = totallTime;
 }
@@ -222,7 +223,18 @@ Routine GamePlayHandler::preCompletion() {
     else CallLevelComplete();
 }
 
+void GamePlayHandler::reportEnd(bool complete) {
+    if (endReported_) return;
+    endReported_ = true;
+    sdk::Analytics* analytics = world().service<sdk::Analytics>();
+    if (!analytics) return;
+    const std::string name = " Level No" + std::to_string(GameManager::Instance().currentLevelNumber);
+    if (complete) analytics->progressionComplete(name);
+    else analytics->progressionFail(name);
+}
+
 void GamePlayHandler::CallLevelComplete() {
+    reportEnd(true);
     GameManager::Instance().GameStoped = true;
     GamePlayControlesOff();
     setActive(mainControlesCanvas, false);
@@ -275,6 +287,7 @@ Routine GamePlayHandler::completion() {
 }
 
 void GamePlayHandler::CallLevelFail() {
+    reportEnd(false);
     GameManager::Instance().GameStoped = true;
     startRoutine(failure());
 }

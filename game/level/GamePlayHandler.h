@@ -129,9 +129,12 @@ private:
     void controlHoversOnly(int index, int panel, int mark);
     void setControlMode(int mode) const;
     void writeTime(const std::string& minutes, const std::string& seconds);
+    // Reports how the level ended to the analytics, once per level.
+    void reportEnd(bool complete);
 
     // Set when pre-completion starts: the tasks are done, so the clock can no longer fail the level.
     bool tasksDone_ = false;
+    bool endReported_ = false;
 };
 
 }  // namespace furrow

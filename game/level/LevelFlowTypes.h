@@ -4,9 +4,8 @@ namespace furrow {
 
 class TypeRegistry;
 
-// Registers the level flow (game/level: GamePlayHandler, CutScenHandler), the sound manager with
-// its companions (game/audio) and the loading screens (game/menu). Needs the core, engine module,
-// vehicle, analytics, game-state and farming types registered first.
+// Registers the level flow (game/level: GamePlayHandler, CutScenHandler). Needs the core, engine
+// module, vehicle, analytics, game-state, farming and sound types registered first.
 void registerLevelFlowTypes(TypeRegistry& registry);
 
 }  // namespace furrow

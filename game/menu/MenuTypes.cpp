@@ -1,5 +1,8 @@
 #include "game/menu/MenuTypes.h"
 
+#include "game/menu/AsynLoadingScreen.h"
+#include "game/menu/AsynLoadingScreenBase.h"
+#include "game/menu/AsynLoadingScreenSlider.h"
 #include "game/menu/AvatarSelection.h"
 #include "game/menu/DailyReward.h"
 #include "game/menu/GameMainMenu.h"
@@ -19,6 +22,9 @@ namespace furrow {
 
 // A class comes after the classes it holds in its fields.
 void registerMenuTypes(TypeRegistry& r) {
+    AsynLoadingScreenBase::reflect(r);
+    AsynLoadingScreen::reflect(r);
+    AsynLoadingScreenSlider::reflect(r);
     AvatarSelection::reflect(r);
     GameMainMenu::reflect(r);
     ModeSelectionNormal::reflect(r);

@@ -1,6 +1,12 @@
 #include "sdk/minimap/MiniMap.h"
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/MapMarker.h"
+
+#include <glm/gtc/quaternion.hpp>
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -21,6 +27,51 @@ void MiniMap::onCreated() {
         viewSize = {120.f, 120.f};
     }
     follow();
+}
+
+Camera* MiniMap::camera() const { return camera_.get(); }
+
+void MiniMap::onEnabled() {
+    if (Camera* c = camera_.get()) c->object().setActive(true);
+}
+
+void MiniMap::onDisabled() {
+    if (Camera* c = camera_.get()) c->object().setActive(false);
+}
+
+void MiniMap::onDestroyed() {
+    if (Camera* c = camera_.get()) world().destroy(c->object());
+}
+
+void MiniMap::onLateFrame() {
+    follow();
+    placeCamera();
+    MapMarker* marker = object().get<MapMarker>();
+    if (!marker) marker = &object().add<MapMarker>();
+    marker->target = target.get();
+}
+
+void MiniMap::placeCamera() {
+    Camera* c = camera_.get();
+    if (!c) {
+        SceneObject& o = object().scene() ? object().scene()->createObject("MiniMap Camera") : world().createObject("MiniMap Camera");
+        c = &o.add<Camera>();
+        c->target = CameraTarget::MiniMap;
+        c->orthographic = true;
+        c->clear = CameraClear::Color;
+        c->clearColor = {0.3f, 0.42f, 0.25f, 1};
+        c->nearClip = 1;
+        c->farClip = 2000;
+        camera_ = c;
+    }
+    // Straight down on the centre, its up pointing along the heading.
+    const float heading = glm::radians(headingDegrees_);
+    const glm::vec3 up(std::sin(heading), 0, std::cos(heading)), forward(0, -1, 0);
+    const glm::vec3 right = glm::cross(up, forward);
+    Transform& t = c->object().transform();
+    t.setPosition({centre_.x, 500, centre_.y});
+    t.setRotation(glm::quat_cast(glm::mat3(right, up, forward)));
+    c->orthographicSize = extent().y * 0.5f;
 }
 
 void MiniMap::setTarget(SceneObject* object) {

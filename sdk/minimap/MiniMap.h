@@ -1,15 +1,20 @@
 #pragma once
 // A top-down map view that follows a target (usually the tractor). After the frame's movement
 // (late frame) it centres on the target's X/Z position and, with followRotation, turns with the
-// target's heading so its forward points up the map. The front end draws the ground inside
-// `bounds()` and places markers with `toMap()`. When the target is gone the view stays where it
-// was.
+// target's heading so its forward points up the map. When the target is gone the view stays
+// where it was.
+//
+// The map is drawn by an engine camera it places (a camera object of its own, made on its first
+// late frame, whose target is the mini-map picture: straight down on the centre, orthographic,
+// as tall as the view), and its target is marked by a MapMarker on the map's own object. The
+// camera is square: a view size that is not shows its length across the whole picture.
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
 
 namespace furrow {
+class Camera;
 class SceneObject;
 class TypeRegistry;
 }  // namespace furrow
@@ -47,16 +52,24 @@ public:
 
     static void reflect(TypeRegistry& registry);
 
+    // The camera that draws the map (null before the first late frame).
+    Camera* camera() const;
+
 protected:
     void onCreated() override;
-    void onLateFrame() override { follow(); }
+    void onEnabled() override;
+    void onDisabled() override;
+    void onDestroyed() override;
+    void onLateFrame() override;
 
 private:
     float effectiveZoom() const;
+    void placeCamera();
     glm::vec2 halfBounds() const;
 
     glm::vec2 centre_{0.f, 0.f};
     float headingDegrees_ = 0.f;
+    Ref<Camera> camera_;
 };
 
 }  // namespace furrow::sdk

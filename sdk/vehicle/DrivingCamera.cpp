@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -22,7 +23,16 @@ VehicleController* DrivingCamera::target() const {
 void DrivingCamera::onEnabled() {
     placed_ = false;
     fieldOfView_ = minFieldOfView;
+    if (Camera* camera = object().get<Camera>()) {
+        ownFieldOfView_ = camera->fieldOfView;
+        camera->fieldOfView = fieldOfView_;
+    }
     if (VehicleManager* m = VehicleManager::instance()) m->offerCamera(*this);
+}
+
+void DrivingCamera::onDisabled() {
+    if (Camera* camera = object().get<Camera>(); camera && ownFieldOfView_) camera->fieldOfView = *ownFieldOfView_;
+    ownFieldOfView_.reset();
 }
 
 void DrivingCamera::snap() { place(1, 1); }
@@ -56,6 +66,7 @@ void DrivingCamera::place(float blend, float fovBlend) {
     const float top = std::max(v->maxSpeed, 1.f);
     const float wanted = minFieldOfView + (maxFieldOfView - minFieldOfView) * std::clamp(v->speed() / top, 0.f, 1.f);
     fieldOfView_ += (wanted - fieldOfView_) * fovBlend;
+    if (Camera* camera = object().get<Camera>()) camera->fieldOfView = fieldOfView_;
     placed_ = true;
 }
 

@@ -3,7 +3,8 @@
 // moves its object towards the spot `distance` metres behind and `height` metres above the
 // vehicle, turned by the orbit angles, looking ahead and `pitchAngle` degrees down; the field of
 // view widens from `minFieldOfView` standing to `maxFieldOfView` at the vehicle's top speed.
-// The render camera on the same object takes `fieldOfView()` from it.
+// It writes `fieldOfView()` into the render camera on the same object while it is enabled, and gives
+// that camera its own field of view back when disabled.
 //
 // Without a vehicle of its own it follows the manager's active player vehicle. The first frame
 // it is placed at once; later it follows smoothly (`followSpeed`, per second).
@@ -11,6 +12,8 @@
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
+
+#include <optional>
 
 namespace furrow {
 class TypeRegistry;
@@ -43,12 +46,14 @@ public:
 
 protected:
     void onEnabled() override;
+    void onDisabled() override;
     void onLateFrame() override;
 
 private:
     void place(float blend, float fovBlend);
 
     float fieldOfView_ = 50;
+    std::optional<float> ownFieldOfView_;  // the camera's own, while this one drives it
     bool placed_ = false;
 };
 

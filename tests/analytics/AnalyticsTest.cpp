@@ -130,6 +130,34 @@ TEST_F(AnalyticsTest, AnUnwritableFileIsLoggedAndTheGameGoesOn) {
     }));
 }
 
+TEST_F(AnalyticsTest, ADamagedLastLineIsEndedAndTheFileRotatesKeepingOneOldFile) {
+    fs::create_directories(dir);
+    std::ofstream(Analytics::fileIn(dir), std::ios::binary) << R"({"time":"2024-05-01T1)";  // cut by a crash
+    const std::size_t lineBytes =
+        std::string_view(R"({"time":"2024-05-01T12:00:00.123Z","event":"progression_start","name":"L00"})").size() + 1;
+    {
+        Analytics analytics(dir, [] { return fixedTime; }, 10 * lineBytes);
+        analytics.initialize();
+        analytics.progressionStart("L00");
+        const auto lines = readLines(analytics.file());
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(json::parse(lines[1])["name"], "L00") << "the new event starts a line of its own";
+
+        for (int i = 1; i < 25; ++i) analytics.progressionStart(fmt::format("L{:02}", i));
+    }
+    std::vector<std::string> names;
+    for (const fs::path& file : {Analytics::oldFileIn(dir), Analytics::fileIn(dir)}) {
+        EXPECT_LE(fs::file_size(file), 10 * lineBytes) << file;
+        for (const std::string& line : readLines(file))
+            if (line.starts_with("{\"time\":\"2024-05-01T12")) names.push_back(json::parse(line)["name"]);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "one old file only";
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.back(), "L24");
+    for (std::size_t i = 1; i < names.size(); ++i) EXPECT_LT(names[i - 1], names[i]) << "no event lost in a rotation";
+    EXPECT_GE(names.size(), 10u);
+}
+
 TEST(AnalyticsTime, IsoTimestampsAreUtcWithMilliseconds) {
     EXPECT_EQ(isoUtcTimestamp(fixedTime), "2024-05-01T12:00:00.123Z");
     EXPECT_EQ(isoUtcTimestamp(system_clock::time_point{}), "1970-01-01T00:00:00.000Z");

@@ -3,6 +3,7 @@
 #include "engine/prefs/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -42,13 +43,16 @@ protected:
     CommandLineTest() {
         static std::mt19937_64 random{std::random_device{}()};
         root = fs::temp_directory_path() / ("furrow-cli-" + std::to_string(random()));
-        fs::create_directories(root / "assets");
+        fs::create_directories(root / "assets" / "scenes");
+        std::ofstream(root / "assets" / "scenes" / "build.json") << R"({"scenes": []})";
+        fs::create_directories(root / "empty");
+        mkfifo((root / "fifo.lua").c_str(), 0600);
     }
     ~CommandLineTest() override {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    // Common options: a fresh data directory and an empty assets folder.
+    // Common options: a fresh data directory and an assets folder with an empty build list.
     std::string base() const {
         return "--headless --data-dir '" + (root / "data").string() + "' --assets '" + (root / "assets").string() + "' ";
     }
@@ -84,9 +88,17 @@ TEST_F(CommandLineTest, BadCommandLinesExitWithCodeTwoAndAMessage) {
         {"--script '" + (root / "none.lua").string() + "'", "none.lua"},
         {"--autopilot --mode Barley", "Barley"},
         {"--scene nowhere", "nowhere"},
+        {"--script '" + (root / "fifo.lua").string() + "'", "not a regular file"},
+        {"--script '" + root.string() + "'", "not a regular file"},
+        // Folders given without the base options.
+        {"!--headless --data-dir ''", "--data-dir"},
+        {"!--headless --assets ''", "--assets"},
+        {"!--headless --data-dir '" + (root / "data").string() + "' --assets '" + (root / "empty").string() + "'",
+         "holds no scenes"},
     };
     for (const Case& c : cases) {
-        const ProcessResult run = runFurrow(base() + c.arguments);
+        const bool own = c.arguments.starts_with('!');
+        const ProcessResult run = runFurrow(own ? c.arguments.substr(1) : base() + c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
     }

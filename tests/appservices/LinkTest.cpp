@@ -1,7 +1,7 @@
 // Which links the application opens, what it opens for them, and that opening never involves a
 // shell.
 #include "engine/app/Application.h"
-#include "engine/app/LinkOpener.h"
+#include "backends/sdl/DesktopLinkOpener.h"
 #include "engine/app/LinkPolicy.h"
 #include "engine/log/Log.h"
 

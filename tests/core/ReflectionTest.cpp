@@ -1,4 +1,5 @@
 // The type registry: typed fields, records and lists of them, enumerations, overloads, events.
+#include "app/TypeRegistration.h"
 #include "engine/core/Component.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/SceneEvent.h"
@@ -216,3 +217,31 @@ TEST_F(ReflectionTest, HandlesToDestroyedObjectsReadAsNone) {
 }
 
 }  // namespace
+
+namespace {
+class Barn : public Farm {};
+struct Shed {
+    std::vector<Job> jobs;
+};
+}  // namespace
+
+TEST(RegistrationOrderTest, ClassesBeforeTheirBasesOrHeldRecordsAreListed) {
+    TypeRegistry r;
+    registerCoreTypes(r);
+    EXPECT_EQ(r.orderErrors(), std::vector<std::string>{});
+    r.component<Barn, Farm>("Barn");
+    r.record<Shed>("Shed").field("jobs", &Shed::jobs);
+    r.component<Farm>("Farm");
+    EXPECT_EQ(r.orderErrors(), (std::vector<std::string>{"Barn is registered before its base Farm",
+                                                          "Shed.jobs holds a record that is not registered"}));
+    r.record<Job>("Job").field("title", &Job::title);
+    EXPECT_EQ(r.orderErrors(),
+              (std::vector<std::string>{"Barn is registered before its base Farm",
+                                        "Shed is registered before Job, which its field jobs holds"}));
+}
+
+TEST(RegistrationOrderTest, TheGameRegistersEveryFolderBottomUp) {
+    TypeRegistry r;
+    registerAllTypes(r);
+    EXPECT_EQ(r.orderErrors(), std::vector<std::string>{});
+}

@@ -3,10 +3,14 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/MapMarker.h"
 #include "sdk/minimap/MiniMap.h"
 #include "sdk/minimap/MinimapTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
@@ -105,6 +109,37 @@ TEST_F(MiniMapTest, FollowingRotationPutsTheTargetsForwardUp) {
     world.runFrame(1.f / 60);
     EXPECT_EQ(map.headingDegrees(), 0.f);
     expectNear(map.toMap({10.f, 0.f, 0.f}), {0.75f, 0.5f});
+}
+
+TEST_F(MiniMapTest, ItsCameraAndMarkerShowWhatTheMapMaps) {
+    SceneObject& tractor = world.createObject("Tractor");
+    tractor.transform().setPosition({30.f, 0.f, -12.f});
+    tractor.transform().setRotation(glm::angleAxis(glm::radians(35.f), glm::vec3(0, 1, 0)));
+    MiniMap& map = world.createObject("MiniMap").add<MiniMap>();
+    map.viewSize = {50.f, 50.f};
+    map.zoom = 2.f;
+    map.followRotation = true;
+    map.setTarget(&tractor);
+    world.runFrame(1.f / 60);
+
+    const Camera* camera = map.camera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->target, CameraTarget::MiniMap);
+    const MapMarker* marker = map.object().get<MapMarker>();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_TRUE(marker->onMap(world));
+    expectNear(*marker->onMap(world), {0.5f, 0.5f});
+    for (const glm::vec3 offset : {glm::vec3(5, 0, 0), glm::vec3(0, 0, 8), glm::vec3(-6, 3, 4)}) {
+        const glm::vec3 p = tractor.transform().position() + offset;
+        const glm::vec3 seen = camera->worldToViewport(p, 1);
+        expectNear({seen.x, seen.y}, map.toMap(p));
+    }
+
+    tractor.transform().translate({40.f, 0.f, 0.f});  // beyond the 25 m the map shows at zoom 2
+    EXPECT_FALSE(marker->onMap(world)) << "a target off the map has no marker";
+
+    map.setEnabled(false);
+    EXPECT_FALSE(camera->isLive()) << "a map switched off draws nothing";
 }
 
 TEST_F(MiniMapTest, ABadZoomFromTheSceneFallsBackToOne) {

@@ -373,7 +373,7 @@ TEST_F(PreferencesTest, AStoreAnotherProgramIsCreatingIsUsedAndNeverMovedAside) 
 
 TEST_F(PreferencesTest, ABusyStoreIsLeftInPlace) {
     // Held exclusively by another program for longer than the open waits: the store is kept and
-    // this run works in memory.
+    // this run reads it and saves nothing.
     {
         Preferences prefs(file_);
         prefs.setInt("coins", 5);
@@ -388,7 +388,7 @@ TEST_F(PreferencesTest, ABusyStoreIsLeftInPlace) {
         Preferences busy(file_);
         EXPECT_TRUE(busy.movedAsideFile().empty());
         EXPECT_FALSE(busy.isPersistent());
-        EXPECT_TRUE(logged("[error]", {file_.string(), "memory"}));
+        EXPECT_TRUE(logged("[error]", {file_.string(), "nothing is saved"}));
     }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

@@ -1,7 +1,7 @@
 // SDL's events into Input and the player's vehicle: keys, mouse, touches and a game controller,
 // fed as synthetic events through SDL's own queue (no window or device needed).
 #ifdef FURROW_HAVE_SDL_BACKEND
-#include "backends/sdl/DrivingInput.h"
+#include "sdk/vehicle/DrivingInput.h"
 #include "backends/sdl/SdlInput.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/World.h"
@@ -73,7 +73,7 @@ protected:
     World world;
     Input input;
     SdlInput sdlInput;
-    DrivingInput driving;
+    sdk::DrivingInput driving;
 };
 
 TEST_F(SdlInputTest, KeysGoToInputByName) {

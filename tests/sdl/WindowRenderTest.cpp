@@ -11,6 +11,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GroundShadow.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,7 +26,6 @@
 #include "engine/ui/UiTypes.h"
 #include "sdk/minimap/MiniMap.h"
 #include "sdk/minimap/MinimapTypes.h"
-#include "sdk/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
 
@@ -271,12 +271,12 @@ TEST_F(SdlWindowTest, MiniMapShowsATopDownViewInACorner) {
     EXPECT_LT(ground.g, 80);
 }
 
-TEST_F(SdlWindowTest, VehiclesCastASoftShadowOnTheGround) {
+TEST_F(SdlWindowTest, GroundShadowsLieAsASoftPatchUnderTheirObject) {
     camera({0, 6, -6}, {0, 0, 0});
     box({0, 0, 0}, {40, 1, 40}, {0.9f, 0.9f, 0.9f, 1}, PrimitiveShape::Plane);
     SceneObject& tractor = world.createObject("Tractor");
     tractor.transform().setPosition({0, 0, 0});
-    tractor.add<sdk::VehicleController>();
+    tractor.add<GroundShadow>();
     SceneObject& body = world.createObject("Body", &tractor);
     body.transform().setLocalPosition({0, 1.2f, 0});  // lifted, so the ground under it is in view
     body.transform().setLocalScale({1.2f, 0.4f, 2});

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "sdk/vehicle/DrivingButton.h"
 #include "sdk/vehicle/DrivingCamera.h"
 #include "sdk/vehicle/NitroReserve.h"
@@ -302,6 +303,8 @@ TEST_F(VehicleTest, ButtonRampsUpWhilePressedAndLetsGoWhenHidden) {
 
 TEST_F(VehicleTest, DrivingCameraSitsBehindAndWidensWithSpeed) {
     SceneObject& camObject = world.createObject("Camera");
+    auto& view = camObject.add<Camera>();
+    view.fieldOfView = 35;
     auto& cam = camObject.add<DrivingCamera>();
     world.runFrame(frame);
     EXPECT_EQ(manager->camera(), &cam);
@@ -309,10 +312,13 @@ TEST_F(VehicleTest, DrivingCameraSitsBehindAndWidensWithSpeed) {
     EXPECT_NEAR(glm::distance(camObject.transform().position(), behind), 0, 1e-3f);
     EXPECT_NEAR(cam.fieldOfView(), cam.minFieldOfView, 1e-3f);
 
+    EXPECT_EQ(view.fieldOfView, cam.fieldOfView()) << "the render camera shows the driving camera's view";
+
     tractor->maxSpeed = 30;
     tractor->setHeldInput(1, 0, 0);
     drive(12);
     EXPECT_NEAR(cam.fieldOfView(), cam.maxFieldOfView, 0.5f);
+    EXPECT_EQ(view.fieldOfView, cam.fieldOfView());
     const glm::vec3 now = position() - glm::vec3(0, 0, cam.distance) + glm::vec3(0, cam.height, 0);
     EXPECT_LT(glm::distance(camObject.transform().position(), now), 2.f) << "keeps up behind it";
     EXPECT_GT(glm::dot(camObject.transform().forward(), glm::vec3(0, 0, 1)), 0.9f) << "looks ahead";
@@ -324,6 +330,9 @@ TEST_F(VehicleTest, DrivingCameraSitsBehindAndWidensWithSpeed) {
     EXPECT_NEAR(offset.x, -cam.distance, 1e-3f);
     EXPECT_NEAR(offset.z, 0, 1e-3f);
     EXPECT_GT(camObject.transform().forward().x, 0.9f);
+
+    cam.setEnabled(false);
+    EXPECT_EQ(view.fieldOfView, 35) << "the render camera gets its own view back";
 }
 
 }  // namespace

@@ -388,6 +388,7 @@ def tractor():
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+        comp("GroundShadow"),
     ], children=children)
 
 
@@ -421,6 +422,7 @@ def harvester():
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
+        comp("GroundShadow"),
     ], children=[
         inst("harvester_body", id="body", name="Body"),
         inst("combine_header", id="header", pos=(0, 0, 3.6)),

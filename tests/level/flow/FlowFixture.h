@@ -162,6 +162,14 @@ protected:
     }
     int interstitials() const { return ads ? ads->interstitials : 0; }
     std::string analyticsLog() { return readFile(root / "data" / "analytics.jsonl"); }
+    // How many analytics lines record `event` for the progression `name`.
+    int events(const std::string& event, const std::string& name) {
+        const std::string text = analyticsLog();
+        const std::string wanted = "\"event\":\"" + event + "\",\"name\":\"" + name + "\"";
+        int n = 0;
+        for (std::size_t at = text.find(wanted); at != std::string::npos; at = text.find(wanted, at + 1)) ++n;
+        return n;
+    }
     std::vector<std::string>& linksOpened() { return world().service<RecordingLinkOpener>()->opened; }
 
     static inline std::atomic<int> counter{0};

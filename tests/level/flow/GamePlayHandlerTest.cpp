@@ -83,6 +83,8 @@ TEST_F(FlowTest, ClockAtZeroShowsZerosAndFailsTheLevelOnce) {
     }
     EXPECT_EQ(gm().GetCoins(), 0);
     EXPECT_EQ(gm().GetCurrentChapterLevelUnlock(), 1);
+    EXPECT_EQ(events("progression_fail", " Level No1"), 1) << analyticsLog();
+    EXPECT_EQ(events("progression_complete", " Level No1"), 0) << analyticsLog();
 }
 
 TEST_F(FlowTest, PauseStopsTheClockAndSilencesTheGameResumeRestoresBoth) {
@@ -165,6 +167,8 @@ TEST_F(FlowTest, CompletionPaysAtOnceShowsTheStarsAndUnlocksAtItsFifthStep) {
     }
     EXPECT_FLOAT_EQ(at("Sounds/Music")->get<AudioSource>()->volume, 0.15f);
     EXPECT_EQ(gm().GetCoins(), 300) << "paid once";
+    EXPECT_EQ(events("progression_complete", " Level No1"), 1) << analyticsLog();
+    EXPECT_EQ(events("progression_fail", " Level No1"), 0) << analyticsLog();
 }
 
 // Finishing every task is the win: a clock that runs out during the pre-completion notice does

@@ -14,6 +14,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "game/behaviours/BehaviourSupport.h"
+#include "game/behaviours/BehaviourTypes.h"
 #include "game/level/HudTypes.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
@@ -73,6 +74,7 @@ protected:
             .operation("EnableDisableMusicEffect", &FakeSoundManager::EnableDisableMusicEffect);
         registry.component<FakeGamePlayHandler>("GamePlayHandler")
             .field("stooryTeller", &FakeGamePlayHandler::stooryTeller);
+        registerBehaviourTypes(registry);
         registerHudTypes(registry);
         audio.clips().add(std::make_shared<AudioClip>("count", 1, 100, std::vector<float>(1000, 0.1f)));
         audio.install(world);

@@ -15,6 +15,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/audio/SoundManager.h"
 #include "game/level/AutoTyping.h"
+#include "game/behaviours/BehaviourTypes.h"
 #include "game/level/HudTypes.h"
 #include "game/level/ObjectiveHandler.h"
 #include "game/state/GameStateTypes.h"
@@ -37,6 +38,7 @@ TEST(ObjectiveSoundTest, TypingAndMusicGoThroughTheRealSoundManager) {
     registerAudioTypes(registry);
     registerGameStateTypes(registry);
     SoundManager::reflect(registry);
+    registerBehaviourTypes(registry);
     registerHudTypes(registry);
     World world(registry);
     AudioSystem audio;

@@ -1,4 +1,4 @@
-#include "engine/app/LinkOpener.h"
+#include "backends/sdl/DesktopLinkOpener.h"
 
 #include "engine/app/LinkPolicy.h"
 #include "engine/log/Log.h"

@@ -1,20 +1,19 @@
-#include "backends/sdl/DrivingInput.h"
+#include "sdk/vehicle/DrivingInput.h"
 
-#include "backends/sdl/SdlInput.h"
 #include "engine/input/Input.h"
 #include "sdk/vehicle/VehicleManager.h"
 
 #include <algorithm>
 
-namespace furrow::sdl {
+namespace furrow::sdk {
 
 DrivingCommand DrivingInput::read(const World& world) {
     DrivingCommand c;
     const Input* input = world.service<Input>();
     if (!input) return c;
     const float vertical = input->axis("Vertical");
-    c.throttle = std::clamp(std::max(vertical, input->axisRaw(SdlInput::throttleAxis)), 0.f, 1.f);
-    c.brake = std::clamp(std::max({-vertical, input->axisRaw(SdlInput::brakeAxis), input->keyHeld("space") ? 1.f : 0.f}),
+    c.throttle = std::clamp(std::max(vertical, input->axisRaw(Input::throttleAxis)), 0.f, 1.f);
+    c.brake = std::clamp(std::max({-vertical, input->axisRaw(Input::brakeAxis), input->keyHeld("space") ? 1.f : 0.f}),
                          0.f, 1.f);
     c.steer = std::clamp(input->axis("Horizontal"), -1.f, 1.f);
     c.nitro = input->keyHeld("n");
@@ -23,7 +22,7 @@ DrivingCommand DrivingInput::read(const World& world) {
 
 void DrivingInput::frameStarted(World& world) {
     const DrivingCommand c = read(world);
-    sdk::applyDeviceInput(c.throttle, c.brake, c.steer, c.nitro);
+    applyDeviceInput(c.throttle, c.brake, c.steer, c.nitro);
 }
 
-}  // namespace furrow::sdl
+}  // namespace furrow::sdk

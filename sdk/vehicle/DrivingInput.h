@@ -1,10 +1,12 @@
 #pragma once
 // The keyboard and game controller as the driver of the player's vehicle. At the start of every
 // frame, after Input has taken the frame's events (so it must be added to the world after Input),
-// it turns the axes into the vehicle's device input through the vehicle manager:
+// it turns the engine's input axes into the vehicle's device input through the vehicle manager.
+// Front ends with devices install it; headless runs drive through the controls alone.
 //
-//   throttle  "Vertical" pushed up (w, up arrow, stick forward) or the "Throttle" trigger
-//   brake     "Vertical" pulled down (s, down arrow), the "Brake" trigger or space held; a
+//
+//   throttle  "Vertical" pushed up (w, up arrow, stick forward) or the Input::throttleAxis trigger
+//   brake     "Vertical" pulled down (s, down arrow), the Input::brakeAxis trigger or space held; a
 //             stopped vehicle reverses on it
 //   steer     "Horizontal" (a/d, left/right, stick)
 //   nitro     n held
@@ -12,7 +14,7 @@
 // A keyboard has no analogue pedals, so the eased axis (Input::axis) stands in for one.
 #include "engine/core/World.h"
 
-namespace furrow::sdl {
+namespace furrow::sdk {
 
 struct DrivingCommand {
     float throttle = 0, brake = 0, steer = 0;
@@ -26,4 +28,4 @@ public:
     void frameStarted(World& world) override;
 };
 
-}  // namespace furrow::sdl
+}  // namespace furrow::sdk

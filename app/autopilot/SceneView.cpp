@@ -1,0 +1,72 @@
+#include "app/autopilot/SceneView.h"
+
+#include "engine/core/SceneEvent.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace furrow::autopilot {
+
+bool isShown(const Ref<SceneObject>& object) {
+    const SceneObject* o = object.get();
+    return o && o->activeInHierarchy();
+}
+
+bool isFieldTask(TaskType kind) {
+    switch (kind) {
+        case TaskType::Plowing:
+        case TaskType::Seeding:
+        case TaskType::Watering:
+        case TaskType::Spraying:
+        case TaskType::Harvesting:
+        case TaskType::GrassCutting: return true;
+        default: return false;
+    }
+}
+
+// The tag of the field objects a field task works on.
+const char* workedTag(TaskType kind) {
+    switch (kind) {
+        case TaskType::Plowing: return "plowing";
+        case TaskType::Seeding: return "seeding";
+        default: return "crop";
+    }
+}
+
+// The speed (km/h) the implement must beat for the work to count.
+float workSpeed(TaskType kind) {
+    switch (kind) {
+        case TaskType::Plowing: return 5;
+        case TaskType::Seeding: return 6.5f;
+        case TaskType::Harvesting: return 9;
+        default: return 7;
+    }
+}
+
+std::string taskName(TaskType kind) { return enumeratorName(taskTypeNames, static_cast<std::int32_t>(kind)); }
+
+bool hasLiveCollider(const SceneObject& object) {
+    for (const Collider* c : object.getAll<Collider>())
+        if (c->isLive()) return true;
+    return false;
+}
+
+// A live button whose click calls one of `operations`.
+Button* buttonCalling(const World& world, std::initializer_list<std::string_view> operations,
+                      const SceneObject* under) {
+    for (Button* b : world.findAll<Button>()) {
+        if (!b->isLive() || !b->interactable) continue;
+        if (under && !under->isAncestorOf(b->object()) && under != &b->object()) continue;
+        for (const EventCall& call : b->onClick.calls)
+            if (std::find(operations.begin(), operations.end(), call.operation) != operations.end()) return b;
+    }
+    return nullptr;
+}
+
+double wallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+}  // namespace furrow::autopilot

@@ -1,0 +1,135 @@
+#include "app/Autopilot.h"
+
+#include "app/Runtime.h"
+#include "app/autopilot/SceneView.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneLoader.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace furrow {
+
+using autopilot::wallNow;
+
+std::string defaultGameplayScene(Runtime& runtime) {
+    const BuildList& list = runtime.scenes().buildList();
+    for (int i = 0; i < list.count(); ++i)
+        if (list.nameAt(i) == "gameplay") return "gameplay";
+    return "scenes/gameplay.json";
+}
+
+struct AutopilotSession::State {
+    Runtime& runtime;
+    AutopilotPlan plan;
+    std::FILE* out;
+    Autopilot pilot;
+
+    struct Figure {
+        AutopilotLevel level;
+        double game = 0, wall = 0;
+    };
+    std::vector<Figure> figures;
+    bool allCompleted = true;
+    bool begun = false, playing = false, over = false;
+    std::size_t modeIndex = 0;
+    int level = 1, last = 1;
+    double wallStart = 0;
+
+    static Autopilot::Narrator narratorFor(const AutopilotPlan& plan, std::FILE* out) {
+        // The story goes to the output when asked for, else to the debug log (--log-level debug).
+        if (!plan.narrate) return [](const std::string& text) { log::debug("autopilot: {}", text); };
+        return [out](const std::string& text) {
+            std::fprintf(out, "%s\n", text.c_str());
+            std::fflush(out);
+        };
+    }
+
+    State(Runtime& r, AutopilotPlan p, std::FILE* o)
+        : runtime(r),
+          plan(std::move(p)),
+          out(o),
+          pilot(r, plan.scene.empty() ? defaultGameplayScene(r) : plan.scene, narratorFor(plan, o)) {}
+
+    // Begins the next level of the plan; false when there is none.
+    bool startNext() {
+        const int first = plan.level.value_or(1);
+        if (!begun) {
+            begun = true;
+            level = first;
+        } else if (++level > last) {
+            ++modeIndex;
+            level = first;
+        }
+        if (modeIndex >= plan.modes.size()) return false;
+        const ModeType mode = plan.modes[modeIndex];
+        wallStart = wallNow();
+        pilot.begin({mode, level});
+        if (level == first) {
+            // Every level of the mode: as many as the scene has.
+            last = first;
+            const auto& counts = pilot.levelsPerMode();
+            if (const auto m = static_cast<std::size_t>(mode); !plan.level && m < counts.size())
+                last = std::max(first, counts[m]);
+        }
+        playing = true;
+        return true;
+    }
+
+    void report() {
+        const AutopilotOutcome& o = pilot.outcome();
+        figures.push_back({o.level, o.gameSeconds, wallNow() - wallStart});
+        if (plan.narrate) std::fprintf(out, "\n");
+        std::fprintf(out, "%s\n", o.line().c_str());
+        if (plan.narrate) std::fprintf(out, "\n");
+        std::fflush(out);
+        if (!o.completed) allCompleted = false;
+        playing = false;
+    }
+
+    void printFigures() {
+        if (!plan.figures || figures.empty()) return;
+        std::fprintf(out, "speed (game seconds per wall second):\n");
+        double slowest = std::numeric_limits<double>::infinity(), game = 0, wall = 0;
+        for (const Figure& f : figures) {
+            const double factor = f.wall > 0 ? f.game / f.wall : 0;
+            slowest = std::min(slowest, factor);
+            game += f.game;
+            wall += f.wall;
+            std::fprintf(out, "  %s %d: %.0f s in %.2f s: %.0fx\n", modeName(f.level.mode).c_str(), f.level.level,
+                         f.game, f.wall, factor);
+        }
+        std::fprintf(out, "  all: %.0f s in %.2f s: %.0fx (slowest level %.0fx)\n", game, wall,
+                     wall > 0 ? game / wall : 0, slowest);
+        std::fflush(out);
+    }
+
+    bool beforeFrame() {
+        while (!over) {
+            if (!playing && !startNext()) {
+                printFigures();
+                over = true;
+                break;
+            }
+            pilot.step();
+            if (!pilot.finished()) return true;
+            report();
+        }
+        return false;
+    }
+};
+
+AutopilotSession::AutopilotSession(Runtime& runtime, AutopilotPlan plan, std::FILE* out)
+    : state_(std::make_unique<State>(runtime, std::move(plan), out)) {}
+AutopilotSession::~AutopilotSession() = default;
+bool AutopilotSession::beforeFrame() { return state_->beforeFrame(); }
+bool AutopilotSession::done() const { return state_->over; }
+int AutopilotSession::exitCode() const { return state_->allCompleted ? 0 : 1; }
+
+int runAutopilot(Runtime& runtime, const AutopilotPlan& plan, std::FILE* out) {
+    AutopilotSession session(runtime, plan, out);
+    while (session.beforeFrame()) runtime.runFrame();
+    return session.exitCode();
+}
+
+}  // namespace furrow

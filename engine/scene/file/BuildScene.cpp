@@ -1,0 +1,84 @@
+#include "engine/scene/SceneFile.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/scene/file/Plan.h"
+
+#include <cassert>
+
+namespace furrow {
+
+namespace {
+
+Value realize(const scenefile::PlanValue& v, const std::vector<SceneObject*>& objects,
+              const std::vector<Component*>& components) {
+    using Kind = scenefile::PlanValue::Kind;
+    switch (v.kind) {
+        case Kind::Constant: return v.constant;
+        case Kind::Object: return Value(Ref<SceneObject>(objects[static_cast<std::size_t>(v.index)]));
+        case Kind::Component: return Value(Ref<Component>(components[static_cast<std::size_t>(v.index)]));
+        case Kind::List: {
+            ValueList list;
+            list.reserve(v.items.size());
+            for (const auto& item : v.items) list.push_back(realize(item, objects, components));
+            return Value(std::move(list));
+        }
+        case Kind::Record: {
+            RecordValue record;
+            record.type = v.record;
+            record.fields.reserve(v.items.size());
+            for (std::size_t i = 0; i < v.items.size(); ++i)
+                record.fields.emplace_back(v.names[i], realize(v.items[i], objects, components));
+            return Value(std::move(record));
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<SceneError> buildScene(const ScenePlan& plan, Scene& scene, std::vector<SceneObject*>* keep) {
+    assert(!scene.isRunning() && "scenes are built detached, before they start");
+    const scenefile::Unit& unit = plan.data().unit;
+    const TypeRegistry& registry = scene.world().registry();
+    std::vector<SceneObject*> objects(unit.objects.size());
+    std::vector<Component*> components(unit.components.size());
+
+    // Objects and components first, so references can point anywhere; nothing runs yet.
+    for (std::size_t i = 0; i < unit.objects.size(); ++i) {
+        const scenefile::PlanObject& p = unit.objects[i];
+        SceneObject& o = scene.createObject(p.name, p.parent >= 0 ? objects[static_cast<std::size_t>(p.parent)] : nullptr);
+        objects[i] = &o;
+        if (p.tag != "Untagged") o.setTag(p.tag);
+        if (!p.active) o.setActive(false);
+        if (p.position != glm::vec3(0)) o.transform().setLocalPosition(p.position);
+        if (p.rotation != glm::quat(1, 0, 0, 0)) o.transform().setLocalRotation(p.rotation);
+        if (p.scale != glm::vec3(1)) o.transform().setLocalScale(p.scale);
+        for (int c = p.firstComponent; c < p.firstComponent + p.componentCount; ++c) {
+            const scenefile::PlanComponent& pc = unit.components[static_cast<std::size_t>(c)];
+            std::unique_ptr<Component> made = pc.type->factory();
+            if (!pc.enabled) made->setEnabled(false);
+            components[static_cast<std::size_t>(c)] = &o.addComponent(std::move(made));
+        }
+        if (keep && p.keep) keep->push_back(&o);
+    }
+
+    std::vector<SceneError> errors;
+    for (std::size_t c = 0; c < unit.components.size(); ++c) {
+        const scenefile::PlanComponent& pc = unit.components[c];
+        void* self = static_cast<void*>(components[c]);
+        for (const scenefile::FieldEntry& f : pc.fields) {
+            std::string error = f.value.isConstant() ? f.field->write(self, f.value.constant, registry)
+                                                     : f.field->write(self, realize(f.value, objects, components), registry);
+            if (!error.empty())
+                errors.push_back({*pc.origin->file, pc.origin->pointer + "/fields/" + f.field->name, 0, 0,
+                                  pc.type->name + "." + f.field->name + ": " + error, ""});
+        }
+    }
+    return errors;
+}
+
+}  // namespace furrow
