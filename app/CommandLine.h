@@ -18,6 +18,7 @@ struct CommandLineOptions {
     std::optional<std::string> mode;
     std::optional<int> level;
     bool all = false;
+    bool fromMenu = false;  // the autopilot reaches its levels through the menus
     std::optional<std::string> screenshot;
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
     // The seed of the game's random source. Without one, a player's game in a window is seeded

@@ -13,11 +13,16 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <optional>
 
 namespace furrow {
 
 namespace {
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::string modeText(ModeType mode) { return enumeratorName(modeTypeNames, static_cast<std::int32_t>(mode)); }
 
@@ -64,6 +69,7 @@ MenuWalker::MenuWalker(Runtime& runtime, ModeType mode, int level, Narrator narr
 
 void MenuWalker::begin() {
     std::string error;
+    launched_ = true;
     if (!runtime_.scenes().loadNow("0", &error)) fail("cannot load the first scene of the build list: " + error);
 }
 
@@ -91,8 +97,17 @@ void MenuWalker::advance(Stage next) {
 
 MenuWalker::Status MenuWalker::step() {
     if (stage_ == Stage::Done) return status_;
-    if (++frames_ > frameLimit) return fail(fmt::format("the menus did not lead on within {} frames", frameLimit));
-    if (++framesInStage_ >= pauseFrames_) stepMenu();
+    if (stage_ == Stage::Loading || stage_ == Stage::HomeLoading) {
+        if (loadingSince_ < 0) loadingSince_ = wallSeconds();
+        if (wallSeconds() - loadingSince_ > loadLimitSeconds)
+            return fail(fmt::format("the next scene did not load within {} s", loadLimitSeconds));
+    } else {
+        loadingSince_ = -1;
+        if (++frames_ > frameLimit) return fail(fmt::format("the menus did not lead on within {} frames", frameLimit));
+    }
+    // The garage is looked at longer: its name and description type out and its bars fill.
+    const int look = stage_ == Stage::Garage ? 3 * pauseFrames_ : pauseFrames_;
+    if (++framesInStage_ >= look) stepMenu();
     return status_;
 }
 
@@ -112,7 +127,7 @@ bool MenuWalker::stepMenu() {
                 tap(*yes);
                 advance(Stage::Avatar);
             } else if (scene == "menu") {
-                say("The consent was given on an earlier launch: the first scene goes straight to the menu.");
+                if (launched_) say("The consent was given on an earlier launch: the first scene goes straight to the menu.");
                 advance(Stage::Avatar);
             }
             return true;

@@ -8,7 +8,8 @@
 //
 // After the level, home() taps the result panel's Home button and walks on until the menu is back.
 //
-// On each screen the walker waits pauseFrames frames before it taps, as a player would look first
+// On each screen the walker waits pauseFrames frames before it taps (three times as long in the
+// garage), as a player would look first
 // (in a window the walk can be followed), so a screen shows for a known number of frames.
 #include "game/state/GameplayEnums.h"
 
@@ -34,8 +35,10 @@ public:
     void home();
     const std::string& failure() const { return failure_; }
 
-    // A walk that has not arrived after this many frames has lost its way.
+    // A walk that has not arrived after this many frames has lost its way. A scene loading in the
+    // background is given wall-clock time instead (headless frames take next to none).
     static constexpr int frameLimit = 60 * 120;
+    static constexpr double loadLimitSeconds = 120;
 
 private:
     enum class Stage { Consent, Avatar, MainMenu, Mode, ModeNext, Level, LevelNext, Garage, Briefing, Loading,
@@ -54,6 +57,8 @@ private:
     int framesInStage_ = 0;
     int frames_ = 0;
     Status status_ = Status::Walking;
+    bool launched_ = false;  // begin() loaded the first scene
+    double loadingSince_ = -1;  // wall-clock seconds, while a scene loads
     std::string failure_;
 };
 

@@ -69,7 +69,7 @@ TEST_F(CommandLineTest, HelpListsTheOptions) {
     const ProcessResult run = runFurrow("--help");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--assets", "--scene",
-                               "--log-level", "--autopilot", "--mode", "--level", "--all", "--screenshot"})
+                               "--log-level", "--autopilot", "--mode", "--level", "--all", "--from-menu", "--screenshot"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

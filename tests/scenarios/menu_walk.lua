@@ -3,6 +3,14 @@
 -- loading, the level (its steps counted by the sequencer), the complete panel, Home.
 local function tap(path) input.click(object(path):get("Button")) frames(2) end
 local function shown(path) return object(path).active_in_hierarchy end
+-- A scene loads in the background in wall-clock time, which headless frames hardly take.
+local function wait_for(type)
+    local start = os.clock()
+    while find(type) == nil do
+        check(os.clock() - start < 60, "no " .. type .. ": the scene did not load within a minute")
+        frames(1)
+    end
+end
 
 load_scene(0)
 check(find("ConsentScript") ~= nil, "the build list starts with the first scene")
@@ -41,7 +49,7 @@ tap("MenuCanvas/TractorSelection/Controls/SelectBtn")
 check(game().selectedPlayer == 0, "tractor 0 selected")
 check(shown("MenuCanvas/MissionBriefing"), "the briefing")
 tap("MenuCanvas/MissionBriefing/Window/GoBtn")
-run_until(function() return find("GamePlayHandler") ~= nil end, 60)
+wait_for("GamePlayHandler")
 
 -- The level, its steps counted as the field work would count them.
 frames(2)
@@ -57,7 +65,7 @@ local coins = game():GetCoins()
 check(coins > 500, "the level paid: " .. coins)
 check(prefs.get_int("LevelUnlockCorn") == 2, "corn level 2 is unlocked")
 tap("Panels/LevelComplete/Window/HomeBtn")
-run_until(function() return find("GameMainMenu") ~= nil end, 60)
+wait_for("GameMainMenu")
 frames(2)
 check(shown("MenuCanvas/MainMenu") and not shown("MenuCanvas/AvatarPanel"), "home: the main menu, no name asked")
 check(game():GetCoins() == coins, "the coins are kept")
