@@ -43,7 +43,9 @@ void ModeSelectionNormal::onEnabled() {
         modesPercentage[static_cast<std::size_t>(c)] =
             modeProgress(GameManager::Instance().GetLevelUnlockForSelectedChapter(c));
     EnableDisable();
-    if (Button* first = entry(ModesBtns, 0)) first->click();
+    // As if the player pressed it; its event is raised directly because the buttons below this
+    // panel may not be live yet while the panel is being enabled.
+    if (Button* first = entry(ModesBtns, 0)) first->onClick.invoke();
 }
 
 void ModeSelectionNormal::onFrame() {

@@ -66,8 +66,11 @@ void writeFloat(std::string_view key, float value) {
 }
 int saveScopes = 0;  // open GameManager::OneSave scopes; their saves wait for the outermost
 
+std::uint64_t saves = 0;
+
 void saveStore() {
     if (saveScopes > 0) return;
+    ++saves;
     if (store) store->save();
     else warnNoStore();
 }
@@ -100,6 +103,8 @@ std::string indexed(std::string_view prefix, int index) { return std::string(pre
 }  // namespace
 
 GameManager::OneSave::OneSave() { ++saveScopes; }
+
+std::uint64_t GameManager::savesMade() { return saves; }
 
 GameManager::OneSave::~OneSave() {
     if (--saveScopes == 0) saveStore();

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "game/state/GameplayEnums.h"
 
+#include <cstdint>
 #include <string>
 
 namespace furrow {
@@ -48,6 +49,10 @@ public:
         OneSave(const OneSave&) = delete;
         OneSave& operator=(const OneSave&) = delete;
     };
+
+    // How many saves the game state has asked of the store since the process began; tests check
+    // with it that related writes share one save.
+    static std::uint64_t savesMade();
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;

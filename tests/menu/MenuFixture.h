@@ -19,6 +19,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/app/Application.h"
+#include "game/menu/MenuSupport.h"
 #include "game/state/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ public:
 inline WallClock::TimePoint at(const char* text) { return *WallClock::parse(text); }
 
 class MenuTest : public ::testing::Test {
-protected:
+public:  // the kill tests act on the fixture from a table
     MenuTest()
         : root(fs::temp_directory_path() / ("furrow-menu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++))) {
         fs::remove_all(root);

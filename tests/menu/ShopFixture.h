@@ -10,7 +10,7 @@
 namespace furrow::menutest {
 
 class ShopTest : public MenuTest {
-protected:
+public:  // the kill tests act on the fixture from a table
     GunSelection& tractorShop() {
         SceneObject& panel = make("TractorShop", nullptr, false);
         SceneObject& models = make("Models", nullptr, false);
