@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/scenetool/SceneTool.h"
+
 #include "app/WindowRun.h"
 
 #include "app/Autopilot.h"
@@ -299,6 +301,8 @@ int runFurrow(const CommandLineOptions& options) {
 }
 
 int furrowMain(int argc, const char* const* argv) {
+    // `furrow scene ...` edits scene files and starts no game.
+    if (argc > 1 && std::string_view(argv[1]) == "scene") return scenetool::runSceneTool(argc - 1, argv + 1);
     CommandLineOptions options;
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
     return runFurrow(options);

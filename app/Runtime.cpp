@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/render/MaterialLibrary.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
 #include "game/state/GameManager.h"
@@ -88,6 +89,7 @@ void Runtime::installSystems() {
     auto& materials = addService<MaterialLibrary>();
     const std::filesystem::path materialFile = settings_.assetsDirectory / "materials.json";
     if (std::filesystem::exists(materialFile)) materials.loadFile(materialFile);
+    addService<ModelLibrary>(settings_.assetsDirectory / "models");
 
     audio_ = std::make_unique<AudioSystem>(settings_.audioBackend ? settings_.audioBackend() : nullptr);
     audio_->clips().loadFolder(settings_.assetsDirectory / "sounds");

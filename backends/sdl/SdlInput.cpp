@@ -169,9 +169,13 @@ bool SdlInput::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             // Keys released while another window has the focus would stay held otherwise.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                input_.releaseAll();
+                input_.loseFocus();
                 fingers_.clear();
             }
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:  // a phone's call or home button
+            input_.loseFocus();
+            fingers_.clear();
             return false;
         default:
             return false;

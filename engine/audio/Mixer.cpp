@@ -87,6 +87,20 @@ double Mixer::cursor(VoiceId id) const {
     return v ? v->cursor / v->clip->sampleRate() : -1.0;
 }
 
+// A peak limiter without look-ahead: the held peak follows any louder frame at once and decays
+// over the release time; the gain brings the held peak down to the ceiling.
+void Mixer::limit(float* out, int frames, int channels, int rate) {
+    const float release = std::exp(-1.f / (limiterReleaseSeconds * static_cast<float>(rate)));
+    for (int f = 0; f < frames; ++f) {
+        float* o = out + static_cast<std::size_t>(f) * static_cast<std::size_t>(channels);
+        float peak = 0;
+        for (int c = 0; c < channels; ++c) peak = std::max(peak, std::isfinite(o[c]) ? std::abs(o[c]) : 0.f);
+        limiterPeak_ = std::max(peak, limiterPeak_ * release);
+        const float gain = limiterPeak_ > limiterCeiling ? limiterCeiling / limiterPeak_ : 1.f;
+        for (int c = 0; c < channels; ++c) o[c] = std::isfinite(o[c]) ? o[c] * gain : 0.f;
+    }
+}
+
 float Mixer::globalVolume() const {
     std::lock_guard lock(mutex_);
     return globalVolume_;
@@ -147,8 +161,7 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
             v.cursor += step;
         }
     }
-    for (std::size_t i = 0; i < static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels); ++i)
-        out[i] = std::clamp(out[i], -1.f, 1.f);
+    limit(out, frames, channels, rate);
 
     std::lock_guard lock(mutex_);
     for (const Voice& rendered : scratch_) {

@@ -48,8 +48,15 @@ public:
     float globalVolume() const;
     void setGlobalVolume(float volume);  // clamped to 0..1
 
+    // The output never goes beyond this: louder sums are turned down by the limiter.
+    static constexpr float limiterCeiling = 0.95f;
+    // How fast the limiter lets the level back up once a loud passage ends.
+    static constexpr float limiterReleaseSeconds = 0.15f;
+
     // Overwrites `out` with `frames` interleaved frames of `channels` at `rate` Hz: the sum of the
-    // voices, each times its volume (and the global volume unless it ignores it), clamped to -1..1.
+    // voices, each times its volume (and the global volume unless it ignores it). A sum louder
+    // than limiterCeiling is turned down at once and let back up over limiterReleaseSeconds, so
+    // several loud sounds together never clip; below the ceiling the sum passes unchanged.
     // Mono clips go to every channel; stereo clips to the first two (averaged into one for mono out).
     // Meant for one device thread; a second caller waits for the first.
     void mix(float* out, int frames, int channels, int rate);
@@ -72,6 +79,9 @@ private:
     float globalVolume_ = 1;
     std::mutex mixMutex_;         // serialises mix() calls; the game thread never takes it
     std::vector<Voice> scratch_;  // mix()'s copy of the voices, under mixMutex_
+    float limiterPeak_ = 0;       // the limiter's held peak, under mixMutex_
+
+    void limit(float* out, int frames, int channels, int rate);
 };
 
 }  // namespace furrow

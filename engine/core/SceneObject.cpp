@@ -39,6 +39,22 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     return ref;
 }
 
+std::size_t SceneObject::siblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
+    return static_cast<std::size_t>(it - siblings.begin());
+}
+
+void SceneObject::setSiblingIndex(std::size_t index) {
+    assert((parent_ || scene_) && "an object outside any scene has no siblings");
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    const std::size_t from = siblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    std::unique_ptr<SceneObject> self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
 void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     assert(parent != this && !(parent && isAncestorOf(*parent)) && "parenting would make a cycle");

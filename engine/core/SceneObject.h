@@ -47,6 +47,9 @@ public:
     // world position and rotation stay; otherwise the local ones do.
     void setParent(SceneObject* parent, bool keepWorldPose = true);
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    // Moves this object to place `index` among its siblings (clamped to the last place).
+    void setSiblingIndex(std::size_t index);
+    std::size_t siblingIndex() const;
     std::size_t childCount() const { return children_.size(); }
     SceneObject* child(std::size_t index) const { return children_[index].get(); }
     // A descendant by a path of names ("Body/Wheel"), inactive ones included.

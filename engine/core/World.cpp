@@ -58,7 +58,7 @@ World::~World() { clear(); }
 void World::clear() {
     pendingScene_.reset();
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (auto& root : scene->roots_) runDestroyHooks(*root);
+        for (std::size_t i = 0; i < scene->roots_.size(); ++i) runDestroyHooks(*scene->roots_[i]);  // as in applySceneSwitch
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
@@ -87,7 +87,9 @@ void World::applySceneSwitch() {
     if (!pendingScene_) return;
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
-    for (auto& root : old->roots_) runDestroyHooks(*root);
+    // By index: a destroy hook may add an object to the old scene, which must not invalidate the walk
+    // (the new object is destroyed with the rest).
+    for (std::size_t i = 0; i < old->roots_.size(); ++i) runDestroyHooks(*old->roots_[i]);
     sweepRoutines();
     // Drop what referred to the old scene's objects.
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });

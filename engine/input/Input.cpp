@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace furrow {
 
@@ -112,7 +113,13 @@ bool Input::pressKeyForOneFrame(std::string_view name) {
 
 // ---------------------------------------------------------------- the frame
 
+void Input::loseFocus() {
+    releaseAll();
+    focusLostPending_ = true;
+}
+
 void Input::frameStarted(World& world) {
+    focusLost_ = std::exchange(focusLostPending_, false);
     latchKeys();
     latchPointers();
     // The frame's own time is not known yet; the last one is the best guess for easing.

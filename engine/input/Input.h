@@ -59,8 +59,11 @@ public:
     // The device's acceleration in g (a phone lying flat, screen up, reads (0, 0, -1)).
     void setTilt(glm::vec3 acceleration) { tilt_ = acceleration; }
     void textEntered(std::string_view utf8);
-    // The window lost the focus: whatever is held is released in the next frame.
+    // Whatever is held is released in the next frame (a device went away).
     void releaseAll();
+    // The window lost the focus (or the app went to the background): releaseAll, and the next
+    // frame reads focusLost().
+    void loseFocus();
 
     // ---- for scripts ----
     // The key goes down in the next frame and up in the one after. False (with a message in the
@@ -76,6 +79,8 @@ public:
     bool keyWentUp(std::string_view name) const;
     bool anyKeyWentDown() const;
     bool backPressed() const { return keyWentDown("escape"); }
+    // The focus went away just before this frame.
+    bool focusLost() const { return focusLost_; }
 
     Pointer pointer(int id = 0) const;
     glm::vec2 pointerPosition(int id = 0) const { return pointer(id).position; }
@@ -134,6 +139,7 @@ private:
     std::vector<PointerEvent> pendingPointers_;
     std::unordered_map<std::string, Axis> axes_;
     glm::vec3 tilt_{0, 0, -1};
+    bool focusLostPending_ = false, focusLost_ = false;
 };
 
 }  // namespace furrow

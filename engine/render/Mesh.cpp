@@ -20,6 +20,7 @@ void Mesh::set(std::span<const glm::vec3> vertices, std::span<const glm::vec2> u
     // assign() keeps the capacity, so a mesh rewritten each step stops allocating.
     vertices_.assign(vertices.begin(), vertices.end());
     uvs_.assign(uvs.begin(), uvs.end());
+    colors_.clear();
     indices_.assign(triangles.begin(), triangles.end());
     if (normals.empty()) {
         recalculateNormals();  // bumps the version
@@ -30,8 +31,15 @@ void Mesh::set(std::span<const glm::vec3> vertices, std::span<const glm::vec2> u
     updateBounds();
 }
 
+void Mesh::setColors(std::span<const glm::vec4> colors) {
+    assert((colors.empty() || colors.size() == vertices_.size()) && "one colour per vertex");
+    colors_.assign(colors.begin(), colors.end());
+    ++version_;
+}
+
 void Mesh::clear() {
     vertices_.clear();
+    colors_.clear();
     normals_.clear();
     uvs_.clear();
     indices_.clear();

@@ -1,6 +1,6 @@
 #pragma once
-// Triangle geometry the front end uploads and draws: positions, normals, texture coordinates and
-// an index list (three per triangle, counter-clockwise seen from the front). Every change bumps
+// Triangle geometry the front end uploads and draws: positions, normals, texture coordinates,
+// optional vertex colours (multiplied with the material's colour) and an index list (three per triangle, counter-clockwise seen from the front). Every change bumps
 // version(), which is how the renderer knows to upload again; rewriting a mesh reuses its storage,
 // so a mesh rebuilt every physics step allocates nothing once it has reached its size.
 #include <glm/glm.hpp>
@@ -34,6 +34,8 @@ public:
     const std::vector<glm::vec3>& normals() const { return normals_; }
     const std::vector<glm::vec2>& uvs() const { return uvs_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
+    // Empty, or one colour per vertex (display values, as material colours are).
+    const std::vector<glm::vec4>& colors() const { return colors_; }
     std::size_t vertexCount() const { return vertices_.size(); }
     std::size_t triangleCount() const { return indices_.size() / 3; }
     bool empty() const { return indices_.empty(); }
@@ -43,6 +45,8 @@ public:
     void set(std::span<const glm::vec3> vertices, std::span<const glm::vec2> uvs,
              std::span<const std::uint32_t> triangles, std::span<const glm::vec3> normals = {});
     void clear();
+    // Empty or one colour per vertex; set() drops the colours, so call this after it.
+    void setColors(std::span<const glm::vec4> colors);
     // Smooth normals: each vertex gets the area-weighted average of its triangles' normals.
     void recalculateNormals();
 
@@ -65,6 +69,7 @@ private:
     std::vector<glm::vec3> vertices_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec2> uvs_;
+    std::vector<glm::vec4> colors_;
     std::vector<std::uint32_t> indices_;
     Bounds bounds_;
     std::uint64_t version_ = 0;

@@ -75,6 +75,8 @@ void MeshRenderer::reflect(TypeRegistry& r) {
         .field("materials", &MeshRenderer::materials)
         .field("castShadows", &MeshRenderer::castShadows)
         .field("receiveShadows", &MeshRenderer::receiveShadows)
+        .field("lightmapIndex", &MeshRenderer::lightmapIndex)
+        .field("lightmapScaleOffset", &MeshRenderer::lightmapScaleOffset)
         .property("color", &MeshRenderer::color, &MeshRenderer::setColor)
         .property("mainTexture", &MeshRenderer::mainTexture, &MeshRenderer::setMainTexture)
         .property("textureOffset", &MeshRenderer::textureOffset, &MeshRenderer::setTextureOffset)

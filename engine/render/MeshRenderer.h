@@ -18,6 +18,10 @@ public:
     std::vector<std::string> materials;  // names in the material library
     bool castShadows = true;
     bool receiveShadows = true;
+    // Baked lighting: the index into the scene's light maps (RenderSettings::lightmaps; -1 unlit
+    // by them) and the scale (x, y) and offset (z, w) of this renderer's part of that map.
+    int lightmapIndex = -1;
+    glm::vec4 lightmapScaleOffset{1, 1, 0, 0};
 
     // Slots follow `materials`; with no names there is one slot of a plain white material.
     std::size_t materialCount() const;

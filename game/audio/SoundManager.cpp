@@ -67,8 +67,8 @@ void SoundManager::onDestroyed() {
 void SoundManager::PlayCustomeSoundClip(AudioSource* audio, const std::string& soundClip, bool ignoreListner,
                                         float volume) {
     if (!audio) return;
-    // Replaces the stored sound volume until the next ReAssignVolume.
-    audio->volume = volume;
+    // The player's stored sound volume scales every effect, whatever the call asks for.
+    audio->volume = volume * GameManager::Instance().GetSoundVolume();
     audio->ignoreGlobalVolume = ignoreListner;
     if (audio->isLive()) audio->playOneShot(soundClip);
 }
@@ -107,6 +107,12 @@ void SoundManager::PlayTaskDoneSound(int soundIndex, bool ignoreListner) {
                       taskDoneSounds.size());
         return;
     }
+    // A task completed by a zone is announced by the zone and by the sequencer in the same frame:
+    // one clip, not two on top of each other.
+    const std::int64_t frame = time().frameCount();
+    if (frame == lastTaskDoneFrame_ && soundIndex == lastTaskDoneIndex_) return;
+    lastTaskDoneFrame_ = frame;
+    lastTaskDoneIndex_ = soundIndex;
     PlayCustomeSoundClip(audioSource.get(), taskDoneSounds[static_cast<std::size_t>(soundIndex)], ignoreListner, 1);
 }
 

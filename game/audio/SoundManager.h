@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ private:
     // list is empty, which plays nothing.
     std::string pickRandom(const std::vector<std::string>& clips) const;
     void playRandom(const std::vector<std::string>& clips, bool ignoreListner);
+
+    std::int64_t lastTaskDoneFrame_ = -1;
+    int lastTaskDoneIndex_ = -1;
 };
 
 }  // namespace furrow

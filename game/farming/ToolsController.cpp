@@ -103,6 +103,9 @@ void ToolsController::UpdateLife() {
     StartFillBar(static_cast<float>(Counter), static_cast<float>(currentTask.taskLife));
     if (Counter < currentTask.taskLife) return;
 
+    // Every completed task is heard, whatever completed it (a zone's joiner plays it too; the
+    // sound manager plays one per frame).
+    callOperation(findComponentByClass(world(), "SoundManager"), "PlayTaskDoneSound", {Value(0), Value(false)});
     // The hook usually clears itself while it runs; call a copy so that is safe.
     if (onTaskComplete) {
         auto hook = onTaskComplete;

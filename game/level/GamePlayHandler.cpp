@@ -5,6 +5,7 @@
 #include "engine/core/LateBinding.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -97,6 +98,8 @@ void GamePlayHandler::onEnabled() {
     isComleted = false;
     tasksDone_ = false;
     endReported_ = false;
+    paused_ = startedBeforePause_ = false;
+    decidedMinutes_ = 0;
     GameManager::Instance().GameStoped = false;
     CurrentTime = totallTime;
 }
@@ -113,13 +116,17 @@ void GamePlayHandler::onFirstFrame() {
 }
 
 void GamePlayHandler::onFrame() {
+    // Losing the focus (a phone call, another window) pauses a level in play, as its pause button would.
+    if (const Input* input = world().service<Input>(); input && input->focusLost() && !paused_ && !tasksDone_ &&
+                                                       !GameManager::Instance().GameStoped)
+        Pause();
     if (!isGameStarted || GameManager::Instance().GameStoped) return;
     if (CurrentTime > 0) {
         // Never below zero: the last tick shows 00:00, not -01:-01, and pays no negative bonus.
         CurrentTime = std::max(0.f, CurrentTime - time().delta());
         Minutes = static_cast<int>(std::floor(CurrentTime / 60));
         Seconds = static_cast<int>(std::floor(std::fmod(CurrentTime, 60.f)));
-        if (Image* bar = TimefillBar.get()) bar->setFillAmount(CurrentTime / totallTime);
+        if (Image* bar = TimefillBar.get(); bar && totallTime > 0) bar->setFillAmount(CurrentTime / totallTime);
         if (Seconds != lastSec) {
             lastSec = Seconds;
             writeTime(fmt::format("{:02d}", Minutes), fmt::format("{:02d}", Seconds));
@@ -160,6 +167,8 @@ void GamePlayHandler::ShowToturialPanel() { setTimeScale(0); }
 void GamePlayHandler::HideToturialPanel() { setTimeScale(1); }
 
 void GamePlayHandler::Pause() {
+    if (!paused_) startedBeforePause_ = isGameStarted;
+    paused_ = true;
     setActive(PausePanel, true);
     setListenerVolume(0);
     setTimeScale(0);
@@ -169,7 +178,9 @@ void GamePlayHandler::Pause() {
 }
 
 void GamePlayHandler::Resume() {
-    isGameStarted = true;
+    // Back to the state the pause interrupted: before the engine start the clock still waits.
+    isGameStarted = paused_ ? startedBeforePause_ : true;
+    paused_ = false;
     setActive(PausePanel, false);
     setTimeScale(1);
     applyStoredListenerVolume(world());  // back to what the sound switch says, not always on
@@ -205,6 +216,7 @@ void GamePlayHandler::Next() {
 // ---- outcome ----
 
 void GamePlayHandler::CallLevelCompleteUnlock_RateUSPanel() {
+    if (!tasksDone_) decidedMinutes_ = static_cast<int>(std::floor(std::max(0.f, CurrentTime) / 60));
     tasksDone_ = true;
     GamePlayControlesOff();
     if (ToolsController* tc = sequencer()) tc->WinPlayerParticles(true);
@@ -249,6 +261,7 @@ Routine GamePlayHandler::completion() {
     setParentActive(LevelCompletTimeText, false);
     setParentActive(LevelComplettotalRewardText, false);
     // Paid before anything is shown, so leaving the panel early never loses the reward.
+    if (tasksDone_) Minutes = decidedMinutes_;
     totallVal = GameWinCoins + Minutes * timeBonusPerMinute;
     gm.SetCoins(totallVal);
     setActive(LevelFail, false);
@@ -316,6 +329,8 @@ void GamePlayHandler::ShowRateUsPanel() {
         CallLevelComplete();
         return;
     }
+    // One panel on top at a time: the "well done" notice goes as the panel comes.
+    setActive(preLevelCompleteInfo, false);
     if (!panel->activeSelf()) panel->setActive(true);
 }
 
@@ -335,6 +350,12 @@ void GamePlayHandler::OpenUrl(const std::string& url) {
 }
 
 void GamePlayHandler::AddTime(float timeToAdd) { CurrentTime += timeToAdd; }
+
+void GamePlayHandler::SetLevelTime(float seconds) {
+    totallTime = seconds;
+    CurrentTime = seconds;
+    if (Image* bar = TimefillBar.get()) bar->setFillAmount(1);
+}
 
 bool GamePlayHandler::isPanelOpen(Ref<SceneObject> panelName) const {
     SceneObject* panel = panelName.get();
@@ -450,6 +471,7 @@ void GamePlayHandler::reflect(TypeRegistry& r) {
         .operation("RAteUs", &G::RAteUs)
         .operation("OpenUrl", &G::OpenUrl)
         .operation("AddTime", &G::AddTime)
+        .operation("SetLevelTime", &G::SetLevelTime)
         .operation("isPanelOpen", &G::isPanelOpen)
         .operation("GamePlayControlesOff", &G::GamePlayControlesOff)
         .operation("GamePlayControlesOn", &G::GamePlayControlesOn)

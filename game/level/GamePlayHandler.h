@@ -90,6 +90,9 @@ public:
     void RAteUs();
     void OpenUrl(const std::string& url);
     void AddTime(float timeToAdd);
+    // The level's own time limit, set when the level is set up: the clock and the bar's whole
+    // both become `seconds`, so the bar starts full.
+    void SetLevelTime(float seconds);
     bool isPanelOpen(Ref<SceneObject> panelName) const;
 
     // ---- HUD ----
@@ -135,6 +138,12 @@ private:
     // Set when pre-completion starts: the tasks are done, so the clock can no longer fail the level.
     bool tasksDone_ = false;
     bool endReported_ = false;
+    // The whole minutes left when the last task was done: the level is decided then, so the time
+    // bonus is for that moment, however long the player stays on the rate-us panel.
+    int decidedMinutes_ = 0;
+    // Between Pause and Resume, and whether the clock ran before the pause.
+    bool paused_ = false;
+    bool startedBeforePause_ = false;
 };
 
 }  // namespace furrow

@@ -9,8 +9,8 @@
 
 namespace furrow {
 
-// Waits for a hidden panel, which cannot run a routine of its own, on a helper object of the
-// panel's scene; gone once the wait is over.
+// Waits for the panel on a helper object of the panel's scene, so that neither a hidden panel
+// (which cannot run a routine) nor hiding a shown one ends the wait; gone once the wait is over.
 class ObjectiveHandler::DelayedShow : public Component {
 public:
     Ref<ObjectiveHandler> handler;
@@ -62,10 +62,6 @@ void ObjectiveHandler::TypText(const std::string& msg) {
 
 void ObjectiveHandler::TypText(const std::string& msg, float delays) {
     write(msg);
-    if (object().activeInHierarchy()) {
-        startRoutine(TypeTextEffect(delays));
-        return;
-    }
     SceneObject& helper = world().createObject(object().name() + " (delayed show)");
     DelayedShow& waiter = helper.add<DelayedShow>();
     waiter.handler = this;

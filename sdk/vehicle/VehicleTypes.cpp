@@ -7,6 +7,7 @@
 #include "sdk/vehicle/TiltControl.h"
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
+#include "sdk/vehicle/VehicleWheels.h"
 
 namespace furrow::sdk {
 
@@ -18,6 +19,7 @@ void registerVehicleTypes(TypeRegistry& registry) {
     DrivingButton::reflect(registry);
     SteeringWheelControl::reflect(registry);
     TiltControl::reflect(registry);
+    VehicleWheels::reflect(registry);
 }
 
 }  // namespace furrow::sdk

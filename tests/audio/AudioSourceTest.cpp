@@ -192,7 +192,6 @@ TEST_F(AudioSourceTest, MixedOutputFollowsVolumeGlobalVolumeIgnoreAndMute) {
         {"muted ignoring global", 1, 1, true, true, 1, 0},
         {"volume past 1 is 1", 3, 1, false, false, 1, 0.5f},
         {"two add up", 0.5f, 1, false, false, 2, 0.5f},
-        {"clamped at full scale", 1, 1, false, false, 3, 1},
     };
     for (const MixCase& c : cases) {
         std::vector<AudioSource*> sources;
@@ -216,6 +215,26 @@ TEST_F(AudioSourceTest, MixedOutputFollowsVolumeGlobalVolumeIgnoreAndMute) {
     s.volume = 0.2f;
     frames(1);
     EXPECT_NEAR(mixBlock()[0], 0.1f, 1e-6);
+}
+
+TEST_F(AudioSourceTest, LoudSumsAreTurnedDownNotClippedAndTheLevelComesBack) {
+    // Three full sounds at once sum to 1.5: the output holds at the ceiling, no sample at full scale.
+    audio.clips().add(constantClip("long", 5, 0.5f));
+    std::vector<AudioSource*> loud;
+    for (int i = 0; i < 3; ++i) {
+        loud.push_back(&source("long"));
+        loud.back()->play();
+    }
+    for (float v : mixBlock(2048)) ASSERT_NEAR(v, Mixer::limiterCeiling, 1e-5);
+    // One of them alone is left: back to its own level once the release has passed, untouched.
+    loud[1]->stop();
+    loud[2]->stop();
+    frames(1);
+    const std::vector<float> first = mixBlock(64);
+    EXPECT_LT(first[0], 0.5f) << "the gain comes back gradually";
+    EXPECT_GT(first[0], 0.2f);
+    mixBlock(static_cast<int>(Mixer::limiterReleaseSeconds * 6 * 44100));
+    for (float v : mixBlock()) ASSERT_NEAR(v, 0.5f, 1e-5);
 }
 
 TEST_F(AudioSourceTest, OneShotsPlayOverTheMainClipAtTheirOwnScale) {

@@ -35,12 +35,17 @@ protected:
         loadText(soundScene);
         frames(1);  // the manager's first frame takes its own source and applies the stored volumes
     }
+    // Effects at the levels of their clips: the stored sound volume at full.
+    void loadAtFullVolume() {
+        gm().SetSoundVolume(1);
+        load();
+    }
     SoundManager& sm() { return SoundManager::instance(world()); }
     AudioSource& source(std::string_view path) { return *at(path)->get<AudioSource>(); }
     AudioSource& effects() { return source("Sounds"); }
 };
 
-TEST_F(SoundManagerTest, StoredVolumesApplyBeforeTheFirstFrameAndEffectsOverrideThem) {
+TEST_F(SoundManagerTest, StoredVolumesApplyBeforeTheFirstFrameAndScaleEveryEffect) {
     gm().SetSoundVolume(0.3f);
     gm().SetMusicVolume(0.6f);
     load();
@@ -48,10 +53,14 @@ TEST_F(SoundManagerTest, StoredVolumesApplyBeforeTheFirstFrameAndEffectsOverride
     EXPECT_FLOAT_EQ(effects().volume, 0.3f);
     for (const char* music : {"Sounds/Music", "Sounds/Ambience", "Sounds/Hum"}) EXPECT_FLOAT_EQ(source(music).volume, 0.6f);
 
+    // The first effect of a level plays at the player's volume, not at full volume.
+    sm().MusicEffectvlume(0);
     sm().PlayButtonSound(false);
-    EXPECT_FLOAT_EQ(effects().volume, 1) << "an effect plays at volume 1, whatever is stored";
+    EXPECT_FLOAT_EQ(effects().volume, 0.3f) << "an effect plays at the stored sound volume";
+    frames(1);
+    EXPECT_NEAR(lastPeak(), 0.5f * 0.3f, 0.01f) << "what is heard";
     sm().PlayCustomeSoundClip("tone", false, 0.4f);
-    EXPECT_FLOAT_EQ(effects().volume, 0.4f);
+    EXPECT_FLOAT_EQ(effects().volume, 0.4f * 0.3f);
     sm().ReAssignVolume();  // what a settings slider does
     EXPECT_FLOAT_EQ(effects().volume, 0.3f);
 
@@ -71,7 +80,7 @@ class EffectFlagTest : public SoundManagerTest, public ::testing::WithParamInter
 // With the game muted (global volume 0, as in the pause), an effect played with true is heard.
 TEST_P(EffectFlagTest, TrueKeepsTheEffectAudibleThroughTheMute) {
     const EffectCase& c = GetParam();
-    load();
+    loadAtFullVolume();
     sm().ListnerVolume(0);
     for (bool ignore : {true, false}) {
         effects().stop();
@@ -98,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundManagerTest, TheFlagBelongsToTheSourceSoAClipStillSoundingFollowsTheLastCall) {
-    load();
+    loadAtFullVolume();
     sm().ListnerVolume(0);
     sm().PlayPopUpSound(true);
     frames(1);
@@ -110,6 +119,18 @@ TEST_F(SoundManagerTest, TheFlagBelongsToTheSourceSoAClipStillSoundingFollowsThe
     sm().ListnerVolume(1);
     frames(1);
     EXPECT_GT(lastPeak(), 0.9f) << "two overlapping clips";
+}
+
+TEST_F(SoundManagerTest, ATaskDoneAnnouncedTwiceInOneFrameIsHeardOnce) {
+    loadAtFullVolume();
+    sm().MusicEffectvlume(0);
+    sm().PlayTaskDoneSound(0, false);  // the zone
+    sm().PlayTaskDoneSound(0, false);  // the sequencer, for the task the zone completed
+    frames(1);
+    EXPECT_NEAR(lastPeak(), 0.5f, 0.01f) << "one clip, not two on top of each other";
+    sm().PlayTaskDoneSound(0, false);
+    frames(1);
+    EXPECT_NEAR(lastPeak(), 0.95f, 0.01f) << "the next task's sound, in a later frame, plays over it";
 }
 
 TEST_F(SoundManagerTest, MusicSilencingAndTheBackgroundTrack) {

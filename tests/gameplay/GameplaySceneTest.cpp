@@ -7,6 +7,8 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/farming/EngineStartButton.h"
 #include "game/farming/FieldAreaTrigger.h"
 #include "game/farming/GrainManager.h"
@@ -151,17 +153,27 @@ TEST_F(GameplaySceneTest, SetUpKeepsTheChosenLevelVehicleToolAndTasks) {
         }
         EXPECT_EQ(tc.currentTask.taskType, c.tasks.front()) << "the first task has begun";
 
-        // The level's clock has set its own time limit, shorter than the scene's longest.
+        // The level's clock has set its own time limit: the whole of the time bar, full.
         auto* clock = world().findFirst<CutScenHandler>();
         ASSERT_NE(clock, nullptr);
         ASSERT_EQ(clock->onCutSceneStart.calls.size(), 1u);
-        double offset = 0;
-        ASSERT_TRUE(clock->onCutSceneStart.calls[0].arguments.at(0).toNumber(offset));
+        double limit = 0;
+        ASSERT_TRUE(clock->onCutSceneStart.calls[0].arguments.at(0).toNumber(limit));
         auto* flow = world().findFirst<GamePlayHandler>();
         ASSERT_NE(flow, nullptr);
-        EXPECT_FLOAT_EQ(flow->CurrentTime, flow->totallTime + static_cast<float>(offset));
+        EXPECT_FLOAT_EQ(flow->totallTime, static_cast<float>(limit));
+        EXPECT_FLOAT_EQ(flow->CurrentTime, flow->totallTime);
         EXPECT_GE(flow->CurrentTime, 120.f);
         EXPECT_FALSE(flow->isGameStarted) << "the clock waits for the engine";
+        ASSERT_NE(flow->TimefillBar.get(), nullptr);
+        EXPECT_FLOAT_EQ(flow->TimefillBar->fillAmount(), 1.f);
+        ASSERT_NE(flow->TimeText.get(), nullptr);
+        EXPECT_EQ(flow->TimeText->text, "--:--");
+        // Once running, the bar goes down from full without a jump.
+        flow->StartGame();
+        runtime.runFrame();
+        EXPECT_NEAR(flow->TimefillBar->fillAmount(), 1.f, 0.001f);
+        EXPECT_LT(flow->TimefillBar->fillAmount(), 1.f);
     }
 }
 
@@ -248,6 +260,27 @@ TEST_F(GameplaySceneTest, EngineButtonStartsTheVehicleAndTheClock) {
     const float left = flow->CurrentTime;
     runSeconds(1);
     EXPECT_NEAR(flow->CurrentTime, left - 1.f, 0.05f);
+}
+
+TEST_F(GameplaySceneTest, TheCameraSettingsTakeThePausePanelsPlaceAndGiveItBack) {
+    loadLevel(ModeType::Wheat, 1);
+    auto* flow = world().findFirst<GamePlayHandler>();
+    ASSERT_NE(flow, nullptr);
+    flow->Pause();
+    SceneObject* pause = world().findByPath("Panels/PausePanel");
+    SceneObject* camera = world().findByPath("Panels/CameraSettings");
+    SceneObject* open = world().findByPath("Panels/PausePanel/Window/CameraBtn");
+    SceneObject* ok = world().findByPath("Panels/CameraSettings/Window/OkBtn");
+    ASSERT_TRUE(pause && camera && open && ok);
+    ASSERT_TRUE(pause->activeSelf());
+    open->get<Button>()->click();
+    runtime.runFrame();
+    EXPECT_TRUE(camera->activeSelf());
+    EXPECT_FALSE(pause->activeSelf()) << "one panel on top: the pause texts do not show through";
+    ok->get<Button>()->click();
+    runtime.runFrame();
+    EXPECT_FALSE(camera->activeSelf());
+    EXPECT_TRUE(pause->activeSelf());
 }
 
 TEST_F(GameplaySceneTest, ToolButtonRaisesAndLowersTheTool) {

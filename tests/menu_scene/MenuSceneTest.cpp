@@ -5,7 +5,7 @@
 #include "app/Runtime.h"
 #include "engine/core/LateBinding.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/state/GameManager.h"
 
@@ -50,10 +50,12 @@ protected:
         std::string error;
         ASSERT_TRUE(runtime.scenes().loadNow(scene, &error)) << error;
     }
-    std::string paint(const std::string& path) {
-        SceneObject* hood = runtime.world().findByPath(path + "/Body/Hood");
-        const MeshRenderer* r = hood ? hood->get<MeshRenderer>() : nullptr;
-        return r && !r->materials.empty() ? r->materials.front() : std::string("(none at " + path + ")");
+    // The model file the vehicle's body draws (its first part with a model).
+    std::string modelOf(const std::string& path) {
+        SceneObject* body = runtime.world().findByPath(path + "/Body");
+        for (std::size_t i = 0; body && i < body->childCount(); ++i)
+            if (const MeshFilter* f = body->child(i)->get<MeshFilter>(); f && !f->model.empty()) return f->model;
+        return "(no model at " + path + ")";
     }
     Value field(const std::string& path, const char* type, const char* name) {
         SceneObject* o = runtime.world().findByPath(path);
@@ -66,7 +68,7 @@ protected:
 
 TEST_F(MenuSceneTest, BuildListLeadsFromTheFirstSceneThroughTheMenuToTheLevels) {
     const BuildList& list = runtime.scenes().buildList();
-    ASSERT_EQ(list.count(), 3);
+    ASSERT_GE(list.count(), 3);  // other scenes (the behaviours showcase) may follow
     EXPECT_EQ(list.nameAt(0), "first");
     EXPECT_EQ(list.nameAt(1), "menu");
     EXPECT_EQ(list.nameAt(2), "gameplay");
@@ -78,7 +80,7 @@ TEST_F(MenuSceneTest, BuildListLeadsFromTheFirstSceneThroughTheMenuToTheLevels) 
 
 TEST_F(MenuSceneTest, GarageShowsTheLevelsTractorsInTheirOrder) {
     // The level set-up keeps only the chosen vehicle once the scene is built, so the gameplay
-    // scene's tractor list is read from its file: the hood paint of each tractor, in order.
+    // scene's tractor list is read from its file: the model of each tractor, in order.
     std::ifstream file(fs::path(FURROW_ASSETS) / "scenes" / "gameplay.json");
     const nlohmann::json gameplay = nlohmann::json::parse(file, nullptr, true, true);
     std::vector<std::string> level;
@@ -87,7 +89,10 @@ TEST_F(MenuSceneTest, GarageShowsTheLevelsTractorsInTheirOrder) {
         for (const auto& vehicle : root.at("children")) {
             if (vehicle.value("prefab", "") != "tractor") continue;
             for (const auto& o : vehicle.at("overrides"))
-                if (o.value("path", "") == "Body/Hood") level.push_back(o.at("fields").at("materials").at(0));
+                if (o.value("component", "") == "MeshFilter") {
+                    level.push_back(o.at("fields").at("model"));
+                    break;
+                }
         }
     }
     load("menu");
@@ -95,7 +100,7 @@ TEST_F(MenuSceneTest, GarageShowsTheLevelsTractorsInTheirOrder) {
     std::vector<int> prices;
     for (int i = 0; runtime.world().findByPath("Garage/Tractors/Tractor" + std::to_string(i)); ++i) {
         const std::string path = "Garage/Tractors/Tractor" + std::to_string(i);
-        garage.push_back(paint(path));
+        garage.push_back(modelOf(path));
         const Value idValue = field(path, "GunInfo", "GunPlayerPrefID");
         const std::string* id = idValue.as<std::string>();
         ASSERT_NE(id, nullptr);

@@ -174,6 +174,9 @@ TEST_F(SdlInputTest, ControllerSticksTriggersAndButtons) {
     frame();
     EXPECT_TRUE(input.keyWentUp("t")) << "losing the focus lets go of everything";
     EXPECT_FLOAT_EQ(input.axisRaw("Horizontal"), 0);
+    EXPECT_TRUE(input.focusLost()) << "and the game hears of it, to pause";
+    frame();
+    EXPECT_FALSE(input.focusLost());
 }
 
 // A tractor the keyboard and the controller drive through the vehicle manager.

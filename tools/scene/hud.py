@@ -135,6 +135,10 @@ def build(base_time):
                     comp("Text", text="", fontSize=36, color=WHITE, alignment="Centre", wrap=True),
                     comp("AutoTyping", typingText=ref("objectiveText"), typingDelay=0.03, typingSound=["typing"],
                          onTypingComplete=event(call("objective", "SoundsOn", component="ObjectiveHandler")))]),
+                # seconds until the panel hides itself (its AutoDisable): 7 ... 1
+                widget(None, "HideCountdown", rect((0, 0), (60, 40), (14, 12)), [
+                    comp("Text", text="7", fontSize=26, color=[1, 1, 1, 0.6], alignment="Centre", raycastTarget=False),
+                    comp("AutoCountDownTime", counterTime=8)]),
                 button("objectiveClose", "CloseBtn", rect((1, 0), (56, 56), (-8, 8)), "X", [
                     call("objective", "HideObjectivePanel", component="ObjectiveHandler"),
                     call("objective", "SoundsOn", component="ObjectiveHandler")], color=[0.5, 0.1, 0.1, 1],
@@ -240,7 +244,9 @@ def build(base_time):
     pause = panel("pausePanel", "PausePanel", "PAUSED", [
         button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")]),
         button(None, "RestartBtn", rect((0.5, 0), (400, 100), (0, 260)), "REPLAY", [gp("Replay")]),
-        button(None, "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
+        # One panel on top at a time: the camera settings take the pause panel's place and give it back.
+        button("cameraBtn", "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
+            call("pausePanel", "setActive", False),
             call("cameraSettings", "setActive", True),
             call("cameraSettings", "ShowSetting", component="VehicleCameraSetting")], click_sound=True),
         button(None, "HomeBtn", rect((0.5, 0), (400, 100), (0, 500)), "HOME", [gp("Home")]),
@@ -271,7 +277,8 @@ def build(base_time):
                 call("cameraSettings", "RestoreOrgValue", component="VehicleCameraSetting")], click_sound=True),
             button(None, "OkBtn", rect((0.5, 1), (240, 90), (140, -30)), "OK", [
                 call("cameraSettings", "OkSetting", component="VehicleCameraSetting"),
-                call("cameraSettings", "setActive", False)], click_sound=True),
+                call("cameraSettings", "setActive", False),
+                call("pausePanel", "setActive", True)], click_sound=True),
         ])])
     # Rating: the stars (RateUsHelper records the rating, so the panel stops coming back); either
     # button leads on to the completion sequence and its coins.

@@ -10,6 +10,7 @@ Transforms are quarter turns and mirrors only, so every field and zone stays an 
 import math
 
 from scenelib import obj, inst, comp, ref, call, event, action, part, vec, yaw_towards
+import prefabs
 from prefabs import TOOL_WIDTH, DETACHED_TOOLS
 
 FIELD_MARGIN = 8.0  # the field area reaches this far beyond the planted rectangle on every side
@@ -133,6 +134,22 @@ def zone_box(id, name, pos, yaw, size, comps, marker=None, active=False, childre
     return obj(id=id, name=name, active=active, pos=(pos[0], 0, pos[1]), rot=(0, yaw, 0),
                comps=[comp("BoxCollider", isTrigger=True, size=[sx, sy, sz], center=[0, sy / 2, 0])] + comps,
                children=kids or None)
+
+
+def grain_bursts(lv, key, pos, size):
+    """Puffs of grain where the grain pours: a relay zone (AutoTriggerEvents) spawns one from a
+    pool of four (ObjectPoolerHelper) each time a part of the vehicle enters it; each puff hides
+    itself and so goes back to its pool. Nothing is created while the level runs."""
+    template = lv.id(key + "BurstTemplate")
+    spawner = lv.id(key + "Bursts")
+    return [
+        inst("grain_burst", id=template, name="BurstTemplate", active=False),
+        obj(id=spawner, name="Bursts", pos=(pos[0], 2.5, pos[1]), comps=[comp(
+            "ObjectPoolerHelper", pooler=[{"objectType": "Anonymouse", "objecttoPool": ref(template), "maxtoPool": 4}])]),
+        zone_box(None, "BurstZone", pos, 0, size, [comp(
+            "AutoTriggerEvents", interactionType="Trigger", callEventOn="Enter", tagToDetect="Player",
+            actionOnEnter=action(call(spawner, "GetFromPoolList", 0, component="ObjectPoolerHelper")))], active=True),
+    ]
 
 
 def tools_call(operation, *args):
@@ -383,7 +400,8 @@ def build_level(mode, number):
                                     active=True),
                            zone_box(lv.id("pour"), "Pour", (0, 0), 0, (6, 4, 14), [
                                comp("GrainManager", tagToDetect="Player",
-                                    autoScallingGrain=ref(heap, "AutoScallingCrop"))], active=True)]))
+                                    autoScallingGrain=ref(heap, "AutoScallingCrop"))], active=True)]
+                       + grain_bursts(lv, "pour", (0, 0), (6, 4, 14))))
             hid = lv.id("grainApproach")
             lv.add(inst("arrow", id=hid, name="GrainApproach", active=False, pos=(approach[0], 0, approach[1]),
                         rot=(0, yaw, 0)))
@@ -441,7 +459,8 @@ def build_level(mode, number):
                                    call(pour, "GetAutoScale", component="GrainManager"),
                                    call(pour, "SetAutoScalingReverse", False, component="GrainManager")))],
                                active=True),
-                           zone_box(pour, "Pour", (0, -1), 0, (5, 4, 16), [comp("GrainManager")], active=True)]))
+                           zone_box(pour, "Pour", (0, -1), 0, (5, 4, 16), [comp("GrainManager")], active=True)]
+                       + grain_bursts(lv, "pour", (0, -1), (5, 4, 16))))
             lv.zones.append((meet[0], meet[1], "meet"))
             leg(approach, "to the harvester's approach")
             leg(meet, "under the harvester's pipe")
@@ -474,7 +493,8 @@ def build_level(mode, number):
                                active=True),
                            # Starts a metre before the stop line: it knows the load when the stop
                            # holds the tractor, and counts on while the trolley stands still.
-                           zone_box(pour, "Unload", (0, -0.5), 0, (5, 4, 11), [comp("GrainManager")], active=True)]))
+                           zone_box(pour, "Unload", (0, -0.5), 0, (5, 4, 11), [comp("GrainManager")], active=True)]
+                       + grain_bursts(lv, "unload", (0, -0.5), (5, 4, 11))))
             lv.zones.append((stop[0], stop[1], "unload"))
             leg(approach, "to the warehouse road")
             leg(stop, "to the warehouse")
@@ -516,7 +536,7 @@ def build_level(mode, number):
 def finish_level(lv, base_time):
     """The level's parent (with the clock setter first) and its LevelsStruct record."""
     clock = obj(name="Clock", comps=[comp("CutScenHandler", Delay=0.5, onCutSceneStart=event(
-        call("gamePlay", "AddTime", lv.limit - base_time, component="GamePlayHandler")))])
+        call("gamePlay", "SetLevelTime", lv.limit, component="GamePlayHandler")))])
     parent = obj(id=lv.prefix, name="Level%d" % lv.n, active=False,
                  comment="%s level %d: %s. Time limit %d s (a good run takes about %d s)." % (
                      lv.mode["name"], lv.n, ", ".join(lv.summary), lv.limit, lv.estimate),
@@ -547,6 +567,10 @@ def mode_scenery(mode):
     place("house", *HOUSE["pos"])
     place("shed", *SHED["pos"])
     place("warehouse", *WAREHOUSE["pos"])
+    # Signs that turn to the camera, beside the shed and the warehouse.
+    for b in (SHED, WAREHOUSE):
+        bx, bz = b["pos"]
+        place("sign", bx + 18, bz + 4)
     for b in BAYS:
         place("parking_bay", *b)
     for b in BALES:
@@ -648,7 +672,7 @@ def combine_prop():
     """A parked combine harvester (scenery of the trolley level)."""
     return obj(id="root", name="CombineProp", children=[
         inst("harvester_body", name="Body"),
-        part("Header", "Cube", "paint_dark", pos=(0, 0.7, 4.6), scale=(6.4, 0.7, 1.6))])
+        obj(name="Header", pos=(0, 0, 3.6), children=prefabs.model_parts("combine_header"))])
 
 
 PREFABS = {"combine_prop": combine_prop}

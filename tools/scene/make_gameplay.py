@@ -22,15 +22,16 @@ import levels  # noqa: E402
 import materials  # noqa: E402
 import prefabs  # noqa: E402
 import scenelib  # noqa: E402
-import vehicles  # noqa: E402
+import fleet  # noqa: E402
 from scenelib import obj, inst, comp, ref, part  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 
-# The vehicles in the shop's order (vehicles.py), so that the shop's choice is the level's vehicle.
-TRACTORS = [(t["paint"], t["speed"]) for t in vehicles.TRACTORS]
-HARVESTERS = vehicles.HARVESTERS
+# The vehicles in the shop's order (fleet.py), so that the shop's choice is the level's vehicle:
+# model (tools/models/vehicles.py), top speed (km/h).
+TRACTORS = [(t["model"], t["speed"]) for t in fleet.TRACTORS]
+HARVESTERS = fleet.HARVESTERS
 
 HEADER = """The gameplay scene: every mode, level and vehicle at once. Written by
 tools/scene/make_gameplay.py (edit the generator and run it again; see tools/scene/README.md).
@@ -45,24 +46,20 @@ Object order matters (objects are created and enabled in file order):
               its first frame keeps the chosen mode and level and destroys the others.
   HUD         after LevelSetUp: the engine start button disables the active player vehicle when it
               is enabled, so the vehicle must be placed by then.
-Each level's "Clock" sets its time limit (GamePlayHandler.AddTime, from totallTime) when the level
-is activated; the clock runs once the engine has been started."""
+Each level's "Clock" sets its time limit (GamePlayHandler.SetLevelTime: the clock and the time bar's
+whole) when the level is activated; the clock runs once the engine has been started."""
 
 
-def tractor_instance(i, paint, speed):
-    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}]
-    for p in ("Hood", "Roof", "FenderL", "FenderR"):
-        over.append({"path": "Body/" + p, "component": "MeshRenderer", "fields": {"materials": [paint]}})
+def tractor_instance(i, model, speed):
+    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}] + prefabs.vehicle_overrides(model)
     # The trolley's grain heap follows the task progress bar.
     over.append({"path": "Trolley/Load/Heap", "component": "AutoScallingCrop",
                  "fields": {"fillImagesForValues": ref("fillBarFill", "Image")}})
     return inst("tractor", id="tractor%d" % i, name="Tractor%d" % i, active=False, overrides=over)
 
 
-def harvester_instance(i, paint, speed):
-    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}]
-    for p in ("Hull", "Roof", "GrainTank"):
-        over.append({"path": "Body/" + p, "component": "MeshRenderer", "fields": {"materials": [paint]}})
+def harvester_instance(i, model, speed):
+    over = [{"component": "VehicleController", "fields": {"maxSpeed": speed}}] + prefabs.vehicle_overrides(model)
     return inst("harvester", id="harvester%d" % i, name="Harvester%d" % i, active=False, overrides=over)
 
 
@@ -80,7 +77,9 @@ def systems():
                 comps=[comp("AudioSource", clip="ambience", loop=True, playOnCreate=True, volume=0.5)])]),
         obj(name="Sun", rot=(50, -30, 0), comps=[comp("Light", intensity=1.1, shadows=True)]),
         obj(name="Environment", comps=[comp("RenderSettings", sky="sky_day", ambientColor=[0.45, 0.48, 0.5, 1],
-                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450)]),
+                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450),
+                                       # the sky turns a degree a second
+                                       comp("SkyBoxGeneric", useSkyRotation=True, useSkyRestart=True)]),
     ])
 
 

@@ -3,7 +3,8 @@
 
   assets/scenes/first.json   the first launch: the logo screen and the consent dialog
   assets/scenes/menu.json    the main menu, its screens and shops, the 3D showroom
-  assets/scenes/build.json   first (0), menu (1), gameplay (2)
+  assets/scenes/build.json   first (0), menu (1), gameplay (2), behaviours (3: the showcase of
+                             reusable behaviours, tools/scene/make_behaviours.py)
 
 Run from anywhere: python3 tools/scene/make_menus.py. The output is the same on every run. The
 values a player meets (starting coins, prices, rewards, items) are set in the modules named
@@ -26,7 +27,7 @@ from ui import btn  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 SCENES = os.path.join(ROOT, "assets", "scenes")
-BUILD_LIST = ["first", "menu", "gameplay"]
+BUILD_LIST = ["first", "menu", "gameplay", "behaviours"]
 
 STARTING_COINS = 500  # given once per installation (GameMainMenu.Coins)
 PRIVACY_POLICY = "https://furrow.example.org/privacy"
@@ -43,7 +44,7 @@ the mission briefing, the loading screen and the 3D showroom. Written by tools/s
 The forward flow: main menu -> mode selection -> level selection -> tractor selection (the garage)
 -> briefing -> loading screen -> gameplay; GameMainMenu.GenericBackBtn walks it back. The daily
 reward, the item shop and the avatar block are opened and closed by main-menu buttons.
-The garage's tractors are the gameplay scene's, in the same order (tools/scene/vehicles.py)."""
+The garage's tractors are the gameplay scene's, in the same order (tools/scene/fleet.py)."""
 
 
 def sound_manager(music=True):

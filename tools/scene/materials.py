@@ -66,10 +66,24 @@ COLOURS = {
     "zone_stop": (1.00, 0.55, 0.10, 0.40),
     "arrow": (1.00, 0.85, 0.10),
     "arrow_marker": (1.00, 0.50, 0.10),
+    "arrow_flow": (1.00, 0.85, 0.10),
+    "sign_board": (0.25, 0.45, 0.25),
+    # the behaviours showcase
+    "stand": (0.62, 0.62, 0.6),
+    "visitor": (0.2, 0.55, 0.85),
+    "lamp": (1.0, 0.95, 0.55),
+    "water": (0.3, 0.55, 0.9),
     "checkpoint": (1.00, 0.84, 0.00),
+    # models carry their own colours; this tints them white (no change)
+    "model": (1.0, 1.0, 1.0),
     # sky
     "sky_day": (0.55, 0.75, 0.95),
 }
+
+
+# Materials with a texture: the front end makes a pattern from the texture's name (a checker
+# here, whose stripes show the scrolling of the guide arrows).
+TEXTURES = {"arrow_flow": "arrow_checker"}
 
 
 def library():
@@ -79,5 +93,7 @@ def library():
         m = {"color": [round(x, 3) for x in rgba]}
         if rgba[3] < 1:
             m["renderMode"] = "Transparent"
+        if name in TEXTURES:
+            m["texture"] = TEXTURES[name]
         out[name] = m
     return out

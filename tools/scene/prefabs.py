@@ -1,11 +1,62 @@
 """The prefabs of the gameplay scene (assets/prefabs/<name>.json): vehicles, their tools, field
-objects and scenery. Everything is built from primitive shapes; +Z is forward, y = 0 the ground.
+objects and scenery. What they show are the models of tools/models (assets/models/*.glb): one
+object per part of a model, so the parts the game moves are objects; +Z is forward, y = 0 the
+ground.
 
 Field objects carry no per-frame components: a collider (trigger) with the tag the field-work
 components look for, and meshes.
 """
 
-from scenelib import obj, inst, comp, ref, part, vec
+import os
+import sys
+
+from scenelib import obj, inst, comp, ref, part, model, vec
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "models"))
+import make_models  # noqa: E402
+
+MODELS = make_models.catalogue()
+
+
+def wheel_id(name):
+    return name[0].lower() + name[1:]
+
+
+def is_wheel(name):
+    return "Wheel" in name and name != "SteeringWheel"
+
+
+def model_parts(file, ids=None, extra=None, scale=None):
+    """One object per part of a model (its root's children), each drawing its node; `ids`,
+    `extra` (components) and `scale` by part name. Wheels get ids of their own name."""
+    return [model(n.name, file + ".glb", n.name, pos=n.pos,
+                  id=(ids or {}).get(n.name, wheel_id(n.name) if is_wheel(n.name) else None),
+                  extra=(extra or {}).get(n.name), scale=(scale or {}).get(n.name, (1, 1, 1)))
+            for n in MODELS[file].children]
+
+
+def rolling_wheels(file, prefix="", steered=(), max_steer=30):
+    """The VehicleWheels of a model's wheels (their centre height is their radius); `prefix` is
+    the path from the component's object to the parts' parent."""
+    names = [n for n in MODELS[file].children if is_wheel(n.name)]
+    fields = dict(wheels=[ref(prefix + wheel_id(n.name)) for n in names],
+                  wheelRadii=[round(n.pos[1], 3) for n in names])
+    if steered:
+        fields.update(steeredWheels=[ref(prefix + wheel_id(s)) for s in steered], maxSteerAngle=max_steer,
+                      steeringWheel=ref(prefix + "steering"))
+    return comp("VehicleWheels", **fields)
+
+
+def implement_model(root_name, file, **kw):
+    """An implement's model prefab; its wheels roll with the tractor."""
+    parts = model_parts(file, **kw)
+    comps = [rolling_wheels(file)] if any(is_wheel(n.name) for n in MODELS[file].children) else None
+    return obj(id="root", name=root_name, comps=comps, children=parts)
+
+
+def whole_model(name, file, **kw):
+    """An object drawing all of a model."""
+    return model(name, file + ".glb", **kw)
 
 PREFABS = {}
 
@@ -74,79 +125,41 @@ def wheel(name, x, y, z, diameter, width, material="tyre"):
 
 @prefab("plough_model")
 def plough_model():
-    shares = [part("Share%d" % i, "Cube", "metal", pos=(x, 0.3, -1.6), scale=(0.15, 0.5, 0.9))
-              for i, x in enumerate((-1.2, -0.4, 0.4, 1.2))]
-    return obj(id="root", name="PloughModel", children=[
-        part("Beam", "Cube", "metal_dark", pos=(0, 0.7, -0.9), scale=(0.25, 0.25, 1.8)),
-        part("Bar", "Cube", "paint_red", pos=(0, 0.6, -1.6), scale=(3.2, 0.22, 0.3)),
-    ] + shares)
+    return implement_model("PloughModel", "plough")
 
 
 @prefab("seeder_model")
 def seeder_model():
-    discs = [wheel("Disc%d" % i, x, 0.35, -1.9, 0.6, 0.08, "metal") for i, x in enumerate((-1.4, 0, 1.4))]
-    return obj(id="root", name="SeederModel", children=[
-        part("Drawbar", "Cube", "metal_dark", pos=(0, 0.6, -0.5), scale=(0.2, 0.2, 1.0)),
-        part("Hopper", "Cube", "paint_green", pos=(0, 1.3, -1.4), scale=(3.6, 0.9, 1.1)),
-        part("Bar", "Cube", "metal_dark", pos=(0, 0.55, -1.5), scale=(4.0, 0.2, 0.3)),
-    ] + discs)
+    return obj(id="root", name="SeederModel", children=model_parts("seeder"))
 
 
 @prefab("waterer_model")
 def waterer_model():
-    return obj(id="root", name="WatererModel", children=[
-        part("Chassis", "Cube", "metal_dark", pos=(0, 0.7, -1.8), scale=(1.6, 0.3, 2.6)),
-        part("Tank", "Cylinder", "tank_blue", pos=(0, 1.5, -1.8), rot=(90, 0, 0), scale=(1.7, 2.4, 1.7)),
-        wheel("WheelL", -1.0, 0.5, -2.2, 1.0, 0.35),
-        wheel("WheelR", 1.0, 0.5, -2.2, 1.0, 0.35),
-        part("Boom", "Cube", "metal", pos=(0, 1.0, -3.3), scale=(6.0, 0.12, 0.12)),
-    ])
+    return implement_model("WatererModel", "waterer", scale={"Boom": (6.0, 0.12, 0.12)})
 
 
 @prefab("sprayer_model")
 def sprayer_model():
-    return obj(id="root", name="SprayerModel", children=[
-        part("Chassis", "Cube", "metal_dark", pos=(0, 0.7, -1.6), scale=(1.5, 0.3, 2.2)),
-        part("Tank", "Cube", "tank_white", pos=(0, 1.4, -1.6), scale=(1.5, 1.1, 1.6)),
-        wheel("WheelL", -0.95, 0.5, -1.9, 1.0, 0.3),
-        wheel("WheelR", 0.95, 0.5, -1.9, 1.0, 0.3),
-        part("Boom", "Cube", "paint_yellow", pos=(0, 1.1, -2.9), scale=(8.0, 0.1, 0.1)),
-    ])
+    return implement_model("SprayerModel", "sprayer", scale={"Boom": (8.0, 0.1, 0.1)})
 
 
 @prefab("header_model")
 def header_model():
-    """The cutting header of a tractor (front-mounted, 4 m)."""
-    return obj(id="root", name="HeaderModel", children=[
-        part("Bar", "Cube", "paint_yellow", pos=(0, 0.6, 1.2), scale=(4.2, 0.5, 1.2)),
-        obj(id="reel", name="Reel", pos=(0, 1.15, 1.2), comps=[spin_animator("x")], children=[
-            part("Drum", "Cylinder", "metal", rot=(0, 0, 90), scale=(0.8, 4.0, 0.8))]),
-    ])
+    """The cutting header of a tractor (front-mounted, 4 m); its reel turns while it works."""
+    return obj(id="root", name="HeaderModel",
+               children=model_parts("tractor_header", ids={"Reel": "reel"}, extra={"Reel": [spin_animator("x")]}))
 
 
 @prefab("mower_model")
 def mower_model():
-    return obj(id="root", name="MowerModel", children=[
-        part("Drawbar", "Cube", "metal_dark", pos=(0, 0.5, -0.5), scale=(0.2, 0.2, 1.0)),
-        part("Deck", "Cube", "paint_red", pos=(0, 0.4, -1.6), scale=(5.0, 0.25, 1.6)),
-        obj(id="blades", name="Blades", pos=(0, 0.22, -1.6), comps=[spin_animator("y", 0.08)], children=[
-            part("Blade", "Cube", "metal", scale=(4.6, 0.04, 0.25))]),
-    ])
+    return obj(id="root", name="MowerModel",
+               children=model_parts("mower", ids={"Blades": "blades"}, extra={"Blades": [spin_animator("y", 0.08)]}))
 
 
 @prefab("trolley_model")
 def trolley_model():
     """The grain trolley's bed and wheels (its hitch at the origin, the bed behind it)."""
-    return obj(id="root", name="TrolleyModel", children=[
-        part("Drawbar", "Cube", "trolley_frame", pos=(0, 0.6, -0.5), scale=(0.2, 0.2, 1.0)),
-        part("Bed", "Cube", "trolley", pos=(0, 0.85, -3.0), scale=(2.6, 0.25, 4.0)),
-        part("SideL", "Cube", "trolley", pos=(-1.25, 1.35, -3.0), scale=(0.12, 0.8, 4.0)),
-        part("SideR", "Cube", "trolley", pos=(1.25, 1.35, -3.0), scale=(0.12, 0.8, 4.0)),
-        part("Front", "Cube", "trolley", pos=(0, 1.35, -1.0), scale=(2.6, 0.8, 0.12)),
-        part("Back", "Cube", "trolley", pos=(0, 1.35, -5.0), scale=(2.6, 0.8, 0.12)),
-        wheel("WheelL", -1.4, 0.55, -3.0, 1.1, 0.4),
-        wheel("WheelR", 1.4, 0.55, -3.0, 1.1, 0.4),
-    ])
+    return implement_model("TrolleyModel", "trolley")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -239,7 +252,8 @@ def tool_trolley():
             obj(id="grainZone", name="GrainZone", tag="trolly",
                 comps=[comp("BoxCollider", isTrigger=True, size=[2.2, 1.5, 3.6], center=[0, 1.2, -3.0])]),
             obj(id="heap", name="Heap", pos=(0, 1.25, -3.0), scale=(2.2, 0.01, 3.6), comps=[
-                comp("MeshFilter", shape="Cube"), comp("MeshRenderer", enabled=False, materials=["grain"]),
+                comp("MeshFilter", shape="Cube", model="grain_heap.glb", node="Heap"),
+                comp("MeshRenderer", enabled=False, materials=["model"]),
                 comp("AutoScallingCrop", enabled=False, objectToScale=ref("heap"))]),
         ]),
         obj(id="body", name="Body", tag="Trolly",
@@ -254,12 +268,8 @@ def combine_header():
     the cut field."""
     return obj(id="root", name="Header", comps=[raise_lower_animator(
         [key("Frame", "Position", 0, 0.6, 0)], [key("Frame", "Position", 0, 0, 0)])], children=[
-        obj(id="frame", name="Frame", children=[
-            part("Bar", "Cube", "paint_dark", pos=(0, 0.7, 1.0), scale=(6.4, 0.7, 1.6)),
-            part("Feeder", "Cube", "paint_dark", pos=(0, 1.2, -0.2), scale=(1.4, 0.9, 1.2)),
-            obj(id="reel", name="Reel", pos=(0, 1.5, 1.2), comps=[spin_animator("x")], children=[
-                part("Drum", "Cylinder", "metal", rot=(0, 0, 90), scale=(0.9, 6.0, 0.9))]),
-        ]),
+        obj(id="frame", name="Frame", children=model_parts(
+            "combine_header", ids={"Reel": "reel"}, extra={"Reel": [spin_animator("x")]})),
         volume("volume", (6.4, 2.6, 1.8), (0, 1.2, 1.3), comp("HarvestingController", frontCollider=True)),
         volume("rearVolume", (3.4, 1.2, 2.0), (0, 0.6, -10.5), comp("HarvestingController", frontCollider=False),
                name="RearVolume"),
@@ -272,26 +282,40 @@ def combine_header():
 # ---------------------------------------------------------------------------------------------
 # Vehicles
 
+def vehicle_parts(file):
+    """The body of a vehicle model: its parts, the steering wheel on a tilted column, the beacon
+    with the parking zones' animator."""
+    out = []
+    for n in MODELS[file].children:
+        if n.name == "SteeringWheel":
+            out.append(obj(name="SteeringColumn", pos=n.pos, rot=(-35, 0, 0), children=[
+                model(n.name, file + ".glb", n.name, id="steering")]))
+        elif n.name == "Beacon":
+            out.append(beacon(n.pos, file))
+        else:
+            out.append(model(n.name, file + ".glb", n.name, pos=n.pos,
+                             id=wheel_id(n.name) if is_wheel(n.name) else None))
+    return out
+
+
+def vehicle_overrides(file):
+    """What an instance of the shared vehicle prefab changes to draw another model of the shop."""
+    over = []
+    for n in MODELS[file].children:
+        path = {"SteeringWheel": "Body/SteeringColumn/SteeringWheel"}.get(n.name, "Body/" + n.name)
+        over.append({"path": path, "component": "MeshFilter", "fields": {"model": file + ".glb"}})
+        over.append({"path": "Body/SteeringColumn" if n.name == "SteeringWheel" else path, "position": vec(*n.pos)})
+    wheels = [n for n in MODELS[file].children if is_wheel(n.name)]
+    over.append({"component": "VehicleWheels", "fields": {"wheelRadii": [round(n.pos[1], 3) for n in wheels]}})
+    return over
+
+
 @prefab("tractor_body")
 def tractor_body():
-    return obj(id="root", name="Body", children=[
-        part("Chassis", "Cube", "paint_dark", pos=(0, 0.9, 0.2), scale=(1.2, 0.5, 3.8)),
-        part("Hood", "Cube", "paint_red", pos=(0, 1.4, 1.1), scale=(1.1, 0.8, 2.0)),
-        part("Cab", "Cube", "glass", pos=(0, 2.1, -0.8), scale=(1.6, 1.5, 1.6)),
-        part("Roof", "Cube", "paint_red", pos=(0, 2.9, -0.8), scale=(1.8, 0.12, 1.8)),
-        part("FenderL", "Cube", "paint_red", pos=(-1.05, 1.8, -0.9), scale=(0.7, 0.12, 1.8)),
-        part("FenderR", "Cube", "paint_red", pos=(1.05, 1.8, -0.9), scale=(0.7, 0.12, 1.8)),
-        part("Exhaust", "Cylinder", "metal_dark", pos=(0.4, 2.3, 1.6), scale=(0.12, 1.2, 0.12)),
-        wheel("RearWheelL", -1.05, 0.85, -0.9, 1.7, 0.6),
-        wheel("RearWheelR", 1.05, 0.85, -0.9, 1.7, 0.6),
-        wheel("FrontWheelL", -0.9, 0.5, 1.6, 1.0, 0.4),
-        wheel("FrontWheelR", 0.9, 0.5, 1.6, 1.0, 0.4),
-        part("Hitch", "Cube", "metal_dark", pos=(0, 0.7, -2.2), scale=(0.3, 0.2, 0.5)),
-        beacon((0, 3.05, -0.8)),
-    ])
+    return obj(id="root", name="Body", children=vehicle_parts("tractor_red"))
 
 
-def beacon(pos):
+def beacon(pos, file):
     """The roof beacon; the parking zones play its "Top"/"Below" poses (TruckAnimatorController)."""
     anim = comp(
         "Animator", entryState="Idle",
@@ -308,15 +332,12 @@ def beacon(pos):
                                                          {"parameter": "Below", "mode": "Equals", "threshold": 0}]},
             {"from": "Below", "to": "Idle", "conditions": [{"parameter": "Top", "mode": "Equals", "threshold": 0},
                                                            {"parameter": "Below", "mode": "Equals", "threshold": 0}]}])
-    return part("Beacon", "Sphere", "light_amber", pos=pos, scale=(0.3, 0.3, 0.3), id="beacon", extra=[anim])
+    return model("Beacon", file + ".glb", "Beacon", pos=pos, scale=(0.3, 0.3, 0.3), id="beacon", extra=[anim])
 
 
 def joint_marker(id, name, z):
     """Shown at the hitch while the tool still has to be attached."""
-    return obj(id=id, name=name, active=False, pos=(0, 0, z), children=[
-        part("Ring", "Cylinder", "indicator", pos=(0, 0.05, 0), scale=(1.8, 0.05, 1.8)),
-        part("Pointer", "Cone", "indicator", pos=(0, 2.2, 0), rot=(180, 0, 0), scale=(0.6, 0.8, 0.6)),
-    ])
+    return obj(id=id, name=name, active=False, pos=(0, 0, z), children=[whole_model("Marker", "joint_marker")])
 
 
 def vehicle_effects():
@@ -389,25 +410,13 @@ def tractor():
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
         comp("GroundShadow"),
+        rolling_wheels("tractor_red", "body/", steered=("FrontWheelL", "FrontWheelR"), max_steer=30),
     ], children=children)
 
 
 @prefab("harvester_body")
 def harvester_body():
-    return obj(id="root", name="Body", children=[
-        part("Hull", "Cube", "paint_lime", pos=(0, 2.0, -0.6), scale=(3.0, 2.4, 6.0)),
-        part("Cab", "Cube", "glass", pos=(0, 3.9, 1.6), scale=(2.0, 1.4, 1.8)),
-        part("Roof", "Cube", "paint_lime", pos=(0, 4.65, 1.6), scale=(2.2, 0.12, 2.0)),
-        part("GrainTank", "Cube", "paint_lime", pos=(0, 3.7, -1.4), scale=(2.6, 1.0, 3.0)),
-        part("Pipe", "Cylinder", "metal", pos=(-2.7, 4.0, -1.0), rot=(0, 0, 90), scale=(0.35, 3.2, 0.35)),
-        part("Spout", "Cylinder", "metal", pos=(-4.2, 3.6, -1.0), scale=(0.3, 0.8, 0.3)),
-        part("Exhaust", "Cylinder", "metal_dark", pos=(0.9, 4.6, -2.8), scale=(0.15, 1.4, 0.15)),
-        wheel("FrontWheelL", -1.75, 0.95, 1.4, 1.9, 0.7),
-        wheel("FrontWheelR", 1.75, 0.95, 1.4, 1.9, 0.7),
-        wheel("RearWheelL", -1.5, 0.6, -3.0, 1.2, 0.5),
-        wheel("RearWheelR", 1.5, 0.6, -3.0, 1.2, 0.5),
-        beacon((0, 4.8, 1.6)),
-    ])
+    return obj(id="root", name="Body", children=vehicle_parts("harvester_lime"))
 
 
 @prefab("harvester")
@@ -423,6 +432,8 @@ def harvester():
              winParticles=[ref("confetti1"), ref("confetti2")]),
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
         comp("GroundShadow"),
+        # A combine steers with its rear wheels.
+        rolling_wheels("harvester_lime", "body/", steered=("RearWheelL", "RearWheelR"), max_steer=-25),
     ], children=[
         inst("harvester_body", id="body", name="Body"),
         inst("combine_header", id="header", pos=(0, 0, 3.6)),
@@ -472,33 +483,24 @@ def plant(name, children, height):
 @prefab("wheat_plant")
 def wheat_plant():
     # A golden tuft: thin and dense, the ears a wider band on top.
-    return plant("Wheat", [part("Stalk", "Cube", "wheat_stalk", pos=(0, 0.9, 0), scale=(0.5, 1.8, 0.5), children=[
-        part("Ear", "Cube", "wheat_ear", pos=(0, 0.5, 0), scale=(1.4, 0.25, 1.4))])], 2.0)
+    return plant("Wheat", [whole_model("Plant", "wheat_ripe")], 2.0)
 
 
 @prefab("corn_plant")
 def corn_plant():
     # Tall and green, broad leaves, a yellow cob on the side.
-    return plant("Corn", [part("Stalk", "Cylinder", "corn_stalk", pos=(0, 1.2, 0), scale=(0.25, 2.4, 0.25), children=[
-        part("Leaves", "Cube", "corn_leaf", pos=(0, 0.05, 0), scale=(6.0, 0.06, 0.8)),
-        part("Cob", "Cylinder", "corn_cob", pos=(1.1, 0.12, 0), scale=(1.1, 0.14, 1.1)),
-    ])], 2.6)
+    return plant("Corn", [whole_model("Plant", "corn_ripe")], 2.6)
 
 
 @prefab("sunflower_plant")
 def sunflower_plant():
     # A slim stalk carrying a wide yellow head with a dark centre.
-    return plant("SunFlower", [part("Stalk", "Cylinder", "sunflower_stalk", pos=(0, 1.1, 0), scale=(0.18, 2.2, 0.18),
-                                    children=[part("Petals", "Cylinder", "sunflower_petals", pos=(0, 0.5, 0),
-                                                   scale=(6.0, 0.06, 6.0), children=[
-                                                       part("Seeds", "Cylinder", "sunflower_seeds", pos=(0, 0.5, 0),
-                                                            scale=(0.55, 1.2, 0.55))])])], 2.4)
+    return plant("SunFlower", [whole_model("Plant", "sunflower_ripe")], 2.4)
 
 
 @prefab("grass_tuft")
 def grass_tuft():
-    return obj(id="root", name="Grass", tag="crop", children=[
-        part("Blades", "Cone", "grass_tall", pos=(0, 0.4, 0), scale=(1.1, 0.8, 1.1))],
+    return obj(id="root", name="Grass", tag="crop", children=[whole_model("Blades", "grass_tuft")],
         comps=[comp("BoxCollider", isTrigger=True, size=[1.3, 1.0, 1.3], center=[0, 0.5, 0])])
 
 
@@ -507,9 +509,18 @@ def grass_tuft():
 
 @prefab("tree")
 def tree():
-    return obj(id="root", name="Tree", children=[
-        part("Trunk", "Cylinder", "tree_trunk", pos=(0, 1.5, 0), scale=(0.5, 3.0, 0.5)),
-        part("Crown", "Sphere", "tree_leaves", pos=(0, 4.0, 0), scale=(3.2, 3.2, 3.2))])
+    return obj(id="root", name="Tree", children=[whole_model("Tree", "tree")])
+
+
+@prefab("pine")
+def pine():
+    return obj(id="root", name="Pine", children=[whole_model("Tree", "pine")])
+
+
+@prefab("fence")
+def fence():
+    """A 4 m fence segment along X."""
+    return obj(id="root", name="Fence", children=[whole_model("Fence", "fence")])
 
 
 @prefab("hay_bale")
@@ -517,7 +528,7 @@ def hay_bale():
     """Solid; bumping into it plays a hit sound (tag "male")."""
     return obj(id="root", name="HayBale", tag="male",
                comps=[comp("BoxCollider", size=[1.6, 1.4, 1.4], center=[0, 0.7, 0])],
-               children=[part("Bale", "Cylinder", "hay", pos=(0, 0.7, 0), rot=(0, 0, 90), scale=(1.4, 1.6, 1.4))])
+               children=[whole_model("Bale", "hay_bale")])
 
 
 @prefab("scarecrow")
@@ -525,67 +536,100 @@ def scarecrow():
     """Solid; bumping into it plays the second hit sound (tag "female")."""
     return obj(id="root", name="Scarecrow", tag="female",
                comps=[comp("BoxCollider", size=[1.0, 2.2, 0.6], center=[0, 1.1, 0])],
-               children=[part("Pole", "Cylinder", "wood", pos=(0, 1.0, 0), scale=(0.12, 2.0, 0.12)),
-                         part("Arms", "Cube", "scarecrow", pos=(0, 1.5, 0), scale=(1.6, 0.15, 0.15)),
-                         part("Head", "Sphere", "hay", pos=(0, 2.15, 0), scale=(0.45, 0.45, 0.45))])
+               children=[whole_model("Scarecrow", "scarecrow")])
 
 
-def building(name, size, wall, roof, door=None):
+def building(name, size, file):
     w, h, d = size
-    children = [part("Walls", "Cube", wall, pos=(0, h / 2, 0), scale=(w, h, d)),
-                part("Roof", "Cube", roof, pos=(0, h + 0.4, 0), scale=(w + 1.0, 0.8, d + 1.0))]
-    if door:
-        dw, dh = door
-        children.append(part("Door", "Cube", "warehouse_door", pos=(0, dh / 2, d / 2 + 0.05), scale=(dw, dh, 0.1)))
     # Solid: the buildings stand back from every route the levels use.
     return obj(id="root", name=name, comps=[comp("BoxCollider", size=[w, h, d], center=[0, h / 2, 0])],
-               children=children)
+               children=[whole_model("Building", file)])
 
 
 @prefab("warehouse")
 def warehouse():
-    return building("Warehouse", (30, 10, 18), "warehouse_wall", "warehouse_roof", door=(10, 7))
+    return building("Warehouse", (30, 10, 18), "warehouse")
 
 
 @prefab("shed")
 def shed():
-    return building("Shed", (28, 7, 12), "shed_wall", "shed_roof", door=(20, 5))
+    return building("Shed", (28, 7, 12), "shed")
 
 
 @prefab("house")
 def house():
-    return building("House", (14, 7, 10), "house_wall", "house_roof", door=(2, 3))
+    return building("House", (14, 7, 10), "house")
 
 
 @prefab("arrow")
 def arrow():
-    """A guide arrow lying on the ground, pointing along its +Z."""
+    """A guide arrow lying on the ground, pointing along its +Z; a striped strip on its shaft
+    flows towards the head (AutoMaterialArrowMove scrolls the strip's texture)."""
     return obj(id="root", name="Arrow", children=[
-        part("Shaft", "Cube", "arrow", pos=(0, 0.15, -0.4), scale=(0.7, 0.1, 2.0)),
-        part("Head", "Cone", "arrow", pos=(0, 0.15, 1.1), rot=(90, 0, 0), scale=(1.6, 1.2, 0.1))])
+        whole_model("Arrow", "arrow"),
+        part("Flow", "Cube", "arrow_flow", pos=(0, 0.22, -0.55), scale=(0.3, 0.02, 1.6),
+             extra=[comp("AutoMaterialArrowMove", Animationspeed=[0, -0.8], texturetilling=[1, 3])])])
 
 
 @prefab("arrow_marker")
 def arrow_marker():
-    """A big arrow hovering over a target, pointing down."""
-    return obj(id="root", name="ArrowMarker", children=[
-        part("Head", "Cone", "arrow_marker", pos=(0, 5.0, 0), rot=(180, 0, 0), scale=(1.6, 2.0, 1.6)),
-        part("Shaft", "Cylinder", "arrow_marker", pos=(0, 7.0, 0), scale=(0.6, 2.2, 0.6))])
+    """A big arrow hovering over a target, pointing down: it spins and keeps dropping a metre
+    towards the target (AutoMove back to its start every second), so it reads from afar."""
+    return obj(id="root", name="ArrowMarker", comps=[
+        comp("AutoMove", moveUnitsPerSecond={"value": [0, -1, 0]}, placeStartOnDisbale=True, disableDelay=1)],
+        children=[obj(name="Spin", comps=[comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 90, 0]})],
+                      children=[whole_model("Marker", "arrow_marker")])])
+
+
+@prefab("sign")
+def sign():
+    """A signboard on a post; the board turns to face the camera (LookatCamsera), so the
+    building it names reads from any side."""
+    return obj(id="root", name="Sign", children=[
+        part("Post", "Cylinder", "wood", pos=(0, 2.0, 0), scale=(0.2, 4.0, 0.2)),
+        obj(name="Board", pos=(0, 4.6, 0), comps=[comp("LookatCamsera")], children=[
+            part("Panel", "Cube", "sign_board", scale=(3.2, 1.4, 0.12)),
+            part("Stripe", "Cube", "arrow", pos=(0, 0, -0.08), scale=(2.6, 0.3, 0.04))])])
+
+
+@prefab("grain_burst")
+def grain_burst():
+    """A puff of grain (a pooled effect): it bursts when shown and hides itself after 1.5 s,
+    which gives it back to its pool."""
+    return obj(id="root", name="GrainBurst", comps=[
+        comp("ParticleEffect", loop=False, duration=0.3, emissionRate=0, burst=40, lifetime=1.2, startSpeed=5,
+             spread=35, startSize=0.18, gravity=9, color=[0.95, 0.8, 0.35, 1]),
+        comp("AutoDisable", disableDelay=1.5)])
+
+
+@prefab("dust_puff")
+def dust_puff():
+    """A puff of dust (a pooled effect), hiding itself after a second."""
+    return obj(id="root", name="DustPuff", comps=[
+        comp("ParticleEffect", loop=False, duration=0.3, emissionRate=0, burst=30, lifetime=1.0, startSpeed=2,
+             spread=70, startSize=0.5, gravity=-0.5, color=[0.6, 0.5, 0.35, 0.7]),
+        comp("AutoDisable", disableDelay=1.0)])
+
+
+@prefab("splash")
+def splash():
+    """A splash of water (a pooled effect), hiding itself after a second."""
+    return obj(id="root", name="Splash", comps=[
+        comp("ParticleEffect", loop=False, duration=0.2, emissionRate=0, burst=50, lifetime=0.8, startSpeed=6,
+             spread=30, startSize=0.15, gravity=12, color=[0.45, 0.65, 0.95, 0.8]),
+        comp("AutoDisable", disableDelay=1.0)])
 
 
 @prefab("checkpoint")
 def checkpoint():
-    """A coin to collect on the way (the vehicle's PlayerCheckPointCustome takes it)."""
+    """A coin to collect on the way (the vehicle's PlayerCheckPointCustome takes it); it spins."""
     return obj(id="root", name="CheckPoint", tag="CheckPoint",
-               comps=[comp("SphereCollider", isTrigger=True, radius=1.6, center=[0, 1.5, 0])],
-               children=[part("Coin", "Cylinder", "checkpoint", pos=(0, 1.5, 0), rot=(90, 0, 0),
-                              scale=(1.2, 0.15, 1.2))])
+               comps=[comp("SphereCollider", isTrigger=True, radius=1.6, center=[0, 1.5, 0]),
+                      comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 120, 0]})],
+               children=[whole_model("Coin", "coin", pos=(0, 1.5, 0))])
 
 
 @prefab("parking_bay")
 def parking_bay():
     """The painted lines of one bay (6 m wide, 9 m deep); the zone inside it is the level's."""
-    return obj(id="root", name="ParkingBay", children=[
-        part("LineL", "Cube", "parking_line", pos=(-3, 0.03, 0), scale=(0.2, 0.02, 9)),
-        part("LineR", "Cube", "parking_line", pos=(3, 0.03, 0), scale=(0.2, 0.02, 9)),
-        part("LineBack", "Cube", "parking_line", pos=(0, 0.03, -4.5), scale=(6.2, 0.02, 0.2))])
+    return obj(id="root", name="ParkingBay", children=[whole_model("Lines", "parking_bay", pos=(0, 0.01, 0))])

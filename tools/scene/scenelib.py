@@ -137,6 +137,18 @@ def part(name, shape_name, material, pos=(0, 0, 0), scale=(1, 1, 1), rot=(0, 0, 
                active=active, tag=tag)
 
 
+def model(name, file, node="", pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), fallback="Cube", material="model",
+          id=None, children=None, extra=None, active=None, tag=None):
+    """A visible piece drawn from a model file (assets/models/<file>), one node of it or all of
+    it; `fallback` is the primitive drawn if the file cannot be read."""
+    fields = {"shape": fallback, "model": file}
+    if node:
+        fields["node"] = node
+    comps = [comp("MeshFilter", **fields), comp("MeshRenderer", materials=[material])] + (extra or [])
+    return obj(id=id, name=name, pos=pos, rot=rot, scale=scale, comps=comps, children=children,
+               active=active, tag=tag)
+
+
 def yaw_towards(dx, dz):
     """The yaw (degrees) that turns +Z towards (dx, dz)."""
     return math.degrees(math.atan2(dx, dz))

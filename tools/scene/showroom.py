@@ -3,7 +3,7 @@ stand, the lights, the shop's effects and the orbiting camera) and the tractor s
 drives it (GunSelection with one GunInfo per tractor)."""
 
 import prefabs
-import vehicles
+import fleet
 from hud import rect, stretch, image, label, widget, text_widget, PANEL, YELLOW, WHITE, GREEN, RED, DARK
 from prefabs import effect, key
 from scenelib import obj, inst, comp, ref, call, event, part
@@ -14,11 +14,16 @@ SPIN = 20  # degrees per second of a tractor on its stand
 FACING = 220  # the yaw a tractor starts at: its front three-quarters towards the camera
 
 
+def body_overrides(model):
+    """The gameplay vehicle's overrides for its model, for an instance of the body alone."""
+    return [dict(o, path=o["path"][len("Body/"):]) for o in prefabs.vehicle_overrides(model)
+            if o.get("path", "").startswith("Body/")]
+
+
 def tractor_model(i, t):
     """Tractor i standing on its disc; GunInfo turns both."""
-    given = vehicles.LEVEL_GIVEN.get(i)
-    over = [{"path": p, "component": "MeshRenderer", "fields": {"materials": [t["paint"]]}}
-            for p in ("Hood", "Roof", "FenderL", "FenderR")]
+    given = fleet.LEVEL_GIVEN.get(i)
+    over = body_overrides(t["model"])
     speed, power, handling, tank = t["stats"]
     info = comp("GunInfo", GunPlayerPrefID=str(i), GunName=t["name"], GunDesc=t["desc"], GunPrice=t["price"],
                 gunRotation=[0, SPIN, 0], specificUnlock=bool(given), pecificlevels=given or [],
@@ -62,7 +67,7 @@ def garage():
                spread=20, size=0.8, gravity=-0.2),
     ]
     tractors = obj(id="showTractors", name="Tractors", pos=STAND,
-                   children=[tractor_model(i, t) for i, t in enumerate(vehicles.TRACTORS)] + [exhaust_puff()])
+                   children=[tractor_model(i, t) for i, t in enumerate(fleet.TRACTORS)] + [exhaust_puff()])
     rig = obj(id="showroomRig", name="CameraRig", pos=STAND, comps=[comp(
         "TouchToRotate", cameratoRotate=ref("showroomRig"), rotateAroud=ref("showTractors"), mainMenu=ref("menuCanvas"),
         cameraTouchRotation={"useTouchfRoatation": True, "useTouchCurrentPos": True, "TouchRotateSpeed": 0.4,
@@ -89,7 +94,7 @@ def stat_bar(id, caption, y):
 def shop_panel():
     """The tractor selection: one tractor at a time on the stand, its name, description, stats and
     price; buy (with a confirmation), select, arrows, the list of every tractor, and play."""
-    ts = vehicles.TRACTORS
+    ts = fleet.TRACTORS
     entries = [btn("shopEntry%d" % i, "Entry%d" % i, rect((0.5, 0), (300, 84), (0, 10 + 96 * i)),
                    "%d. %s" % (i + 1, t["name"].upper()),
                    [call("truckSelection", "SelectGunByIndex", i, component="GunSelection"),
@@ -142,8 +147,10 @@ def shop_panel():
                 [call("truckSelection", "BuyGun", component="GunSelection")], color=GREEN),
             btn(None, "NoBtn", rect((0.5, 1), (240, 100), (150, -40)), "NO",
                 [call("shopSure", "setActive", False)], color=RED, sound=True)])])
-    alert = widget("shopAlert", "BuyAlertPopUp", rect((0.5, 0.5), (900, 140)), [image(PANEL)], active=False,
-                   children=[text_widget("shopAlertText", "Message", stretch(), "", 40)])
+    # The result stays two seconds, above the tractor, and lets taps through to the controls.
+    alert = widget("shopAlert", "BuyAlertPopUp", rect((0.5, 0.5), (900, 140), (0, -300)),
+                   [image(PANEL, raycastTarget=False)], active=False,
+                   children=[widget("shopAlertText", "Message", stretch(), [label("", 40, hit=False)])])
     controls = widget("shopControls", "Controls", stretch(), children=[
         vlist, info, lock] + arrows + actions + [
         back_button(), coins_block("shopCoins", rect((1, 0), (320, 80), (-30, 30)))])

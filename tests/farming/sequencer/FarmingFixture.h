@@ -89,7 +89,16 @@ public:
     void FadedEffect(bool fadeIn, float length) { fades.emplace_back(fadeIn, length); }
 };
 
+// Registered as "SoundManager": counts the task-done sounds.
+class FakeTaskDoneSounds : public Component {
+public:
+    int taskDone = 0;
+
+    void PlayTaskDoneSound(int, bool) { ++taskDone; }
+};
+
 inline void registerFakes(TypeRegistry& r) {
+    r.component<FakeTaskDoneSounds>("SoundManager").operation("PlayTaskDoneSound", &FakeTaskDoneSounds::PlayTaskDoneSound);
     r.component<FakeGamePlayHandler>("GamePlayHandler")
         .field("toolBtn", &FakeGamePlayHandler::toolBtn)
         .field("stooryTeller", &FakeGamePlayHandler::stooryTeller)

@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(FieldLevelTest, LivesThreeAndTwoTakeFiveStepsAndTheFifthCompletesTheLevelOnce) {
+    auto& sounds = world.createObject("Sounds").add<FakeTaskDoneSounds>();
     frames(1);  // the sequencer's first frame begins task 0
     ToolsController& seq = tc();
     ASSERT_EQ(seq.taskCounter, 1);
@@ -62,6 +63,7 @@ TEST_F(FieldLevelTest, LivesThreeAndTwoTakeFiveStepsAndTheFifthCompletesTheLevel
 
     // The hook is not cleared by the sequencer: it runs at both completions.
     EXPECT_EQ(hookRuns, 2);
+    EXPECT_EQ(sounds.taskDone, 2) << "every completed task is heard, field tasks too";
     const std::vector<std::pair<float, float>> fills = {{1, 3}, {2, 3}, {3, 3}, {1, 2}, {2, 2}};
     EXPECT_EQ(on<FakeFillBar>("HUD/FillBar")->fills, fills);
     EXPECT_FALSE(at("HUD/ToolBtn")->activeSelf());

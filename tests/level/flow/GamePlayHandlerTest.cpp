@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LateBinding.h"
+#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
@@ -116,6 +117,53 @@ TEST_F(FlowTest, PauseStopsTheClockAndSilencesTheGameResumeRestoresBoth) {
     EXPECT_FLOAT_EQ(h.CurrentTime, 183) << "the clock goes on from where it stopped";
 }
 
+TEST_F(FlowTest, ResumeReturnsToTheStateThePauseInterrupted) {
+    loadLevel();
+    GamePlayHandler& h = handler();
+    h.Pause();
+    advance(0.5, quarter);
+    h.Pause();  // a second press while paused changes nothing
+    h.Resume();
+    EXPECT_FALSE(h.isGameStarted) << "before the engine start the clock still waits";
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
+    advance(0.5, quarter);  // the intro's start comes at 1 s of game time
+    EXPECT_FLOAT_EQ(h.CurrentTime, 185);
+
+    h.StartGame();
+    h.Pause();
+    h.Pause();
+    h.Resume();
+    EXPECT_TRUE(h.isGameStarted);
+}
+
+TEST_F(FlowTest, LosingTheFocusPausesALevelInPlayWithItsPanel) {
+    loadLevel();
+    GamePlayHandler& h = handler();
+    Input& input = *world().service<Input>();
+    h.StartGame();
+    advance(1, quarter);
+    input.loseFocus();
+    frames(1, quarter);
+    EXPECT_TRUE(active("Panels/PausePanel"));
+    EXPECT_FLOAT_EQ(world().time().scale(), 0);
+    advance(5, quarter);
+    EXPECT_FLOAT_EQ(h.CurrentTime, 184) << "a phone call does not run the clock down";
+    input.loseFocus();  // again while paused: still the same pause
+    frames(1, quarter);
+    h.Resume();
+    EXPECT_TRUE(h.isGameStarted);
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
+
+    // Once the level is decided there is nothing to pause.
+    h.GameCompleteDelay = 0;
+    completeTasks();
+    ASSERT_TRUE(runUntil([&] { return gm().GameStoped; }, 1, quarter));
+    input.loseFocus();
+    frames(1, quarter);
+    EXPECT_FALSE(active("Panels/PausePanel"));
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
+}
+
 // Completing with 2 minutes 59 seconds left: GameWinCoins + 2 whole minutes x 50.
 TEST_F(FlowTest, CompletionPaysAtOnceShowsTheStarsAndUnlocksAtItsFifthStep) {
     loadLevel();
@@ -217,6 +265,7 @@ TEST_P(RateUsTest, ComesBeforeTheCompletePanelAfterLevelsTwoAndFourUntilRated) {
     EXPECT_EQ(active("Panels/RateUsPanel"), c.panelShown);
     EXPECT_EQ(active("Panels/LevelComplete"), !c.panelShown);
     if (!c.panelShown) return;
+    EXPECT_FALSE(active("Panels/PreLevelCompleteInfo")) << "one panel on top at a time";
 
     EXPECT_EQ(gm().GetCoins(), 0) << "nothing paid while the rate-us panel is up";
     handler().HideRateUsPanel();
@@ -231,6 +280,23 @@ TEST_P(RateUsTest, ComesBeforeTheCompletePanelAfterLevelsTwoAndFourUntilRated) {
     EXPECT_GT(paid, 0);
     advance(2, quarter);
     EXPECT_EQ(gm().GetCoins(), paid) << "the level pays once, however often Later was tapped";
+}
+
+TEST_F(FlowTest, TheRewardIsForTheTimeLeftWhenTheLastTaskIsDone) {
+    gm().SetLevelNumberUnlockForCurrentChapter(2);
+    loadLevel(2);
+    GamePlayHandler& h = handler();
+    h.CurrentTime = 179;
+    h.StartGame();
+    frames(1, quarter);
+    completeTasks();
+    advance(2, quarter);
+    ASSERT_TRUE(active("Panels/RateUsPanel"));
+    advance(150, quarter);  // the player reads the panel for a long while
+    handler().HideRateUsPanel();
+    ASSERT_TRUE(runUntil([&] { return gm().GameStoped; }, 2, quarter));
+    EXPECT_EQ(h.totallVal, 300) << "two whole minutes were left when the level was decided";
+    EXPECT_EQ(gm().GetCoins(), 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RateUsTest,

@@ -96,6 +96,12 @@ protected:
     // Whole frames of 1/60 s.
     void seconds(float s) { frames(static_cast<int>(s * 60.f + 0.5f)); }
     void pause() { world.time().setScale(0); }
+    // Empties the world between the cases of a table, keeping the sound manager stand-in.
+    void clearScene() {
+        world.clear();
+        world.time().setScale(1);
+        sounds = &world.createObject("Sounds").add<FakeSoundManager>();
+    }
 
     // An object, inactive when asked, under `parent` or at the root.
     SceneObject& object(const char* name, SceneObject* parent = nullptr, bool active = true) {

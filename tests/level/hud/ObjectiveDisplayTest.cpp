@@ -133,6 +133,17 @@ TEST_F(ObjectiveDisplayTest, DelayedShowWaitsRealTimeThroughAPause) {
     }
 }
 
+TEST_F(ObjectiveDisplayTest, ADelayedShowOutlivesThePanelHidingDuringItsWait) {
+    ObjectiveHandler& h = panel(PositionON::None, false);
+    h.object().setActive(true);
+    h.TypText("Plough", 0.5f);
+    seconds(0.2f);
+    h.HideObjectivePanel();
+    seconds(0.5f);
+    EXPECT_TRUE(h.object().activeSelf()) << "the show still comes";
+    EXPECT_TRUE(typing->enabled());
+}
+
 TEST_F(ObjectiveDisplayTest, HidingPlaysAnAlertAndLeavesTheMusicOffUntilSoundsOn) {
     ObjectiveHandler& h = panel();
     h.TypText(std::string("Park"));
