@@ -44,9 +44,9 @@ void registerAllTypes(TypeRegistry& r) {
     registerBehaviourTypes(r);
     registerFarmingTypes(r);
     registerSoundTypes(r);
+    registerMenuTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
-    registerMenuTypes(r);
     registerServiceTypes(r);
     assert(r.orderErrors().empty() && "a class is registered before its base or a record it holds");
 }

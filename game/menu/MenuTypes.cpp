@@ -20,7 +20,7 @@
 
 namespace furrow {
 
-// A class comes after the classes it holds in its fields.
+// A class comes after its base and the classes it holds in its fields.
 void registerMenuTypes(TypeRegistry& r) {
     AsynLoadingScreenBase::reflect(r);
     AsynLoadingScreen::reflect(r);
