@@ -21,7 +21,7 @@ import menu_extras  # noqa: E402
 import menu_panels  # noqa: E402
 import scenelib  # noqa: E402
 import showroom  # noqa: E402
-from hud import rect, stretch, image, widget, text_widget, PANEL, YELLOW, WHITE, GREEN, RED  # noqa: E402
+from hud import rect, stretch, image, widget, text_widget, YELLOW, WHITE, GREEN, RED  # noqa: E402
 from scenelib import obj, comp, ref, call  # noqa: E402
 from ui import btn  # noqa: E402
 
@@ -65,7 +65,7 @@ def sound_manager(music=True):
 
 def first_scene():
     dialog = widget("consentDialog", "Dialog", stretch(), [image([0, 0, 0, 0.55])], active=False, children=[
-        widget(None, "Window", rect((0.5, 0.5), (1100, 620)), [image(PANEL)], children=[
+        widget(None, "Window", rect((0.5, 0.5), (1100, 620)), [image([0.12, 0.2, 0.12, 1])], children=[
             text_widget(None, "Title", rect((0.5, 0), (1040, 80), (0, 30)), "WELCOME TO FURROW", 60, YELLOW),
             text_widget(None, "Text", rect((0.5, 0), (980, 170), (0, 130)),
                         "Before you start: please read and accept our privacy policy and terms of use. "
