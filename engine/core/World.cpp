@@ -58,7 +58,8 @@ World::~World() { clear(); }
 void World::clear() {
     pendingScene_.reset();
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (std::size_t i = 0; i < scene->roots_.size(); ++i) runDestroyHooks(*scene->roots_[i]);  // as in applySceneSwitch
+        for (std::size_t i = 0; i < scene->roots_.size(); ++i)  // by index, as in applySceneSwitch
+            if (SceneObject* root = scene->roots_[i].get()) runDestroyHooks(*root);
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
@@ -87,9 +88,10 @@ void World::applySceneSwitch() {
     if (!pendingScene_) return;
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
-    // By index: a destroy hook may add an object to the old scene, which must not invalidate the walk
-    // (the new object is destroyed with the rest).
-    for (std::size_t i = 0; i < old->roots_.size(); ++i) runDestroyHooks(*old->roots_[i]);
+    // Walked by index: a hook may add a root to the old scene (an object unparented while its
+    // scene goes), and that one goes too.
+    for (std::size_t i = 0; i < old->roots_.size(); ++i)
+        if (SceneObject* root = old->roots_[i].get()) runDestroyHooks(*root);
     sweepRoutines();
     // Drop what referred to the old scene's objects.
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
