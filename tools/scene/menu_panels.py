@@ -128,13 +128,15 @@ def level_lists(mode):
             widget(None, "LockShade", stretch(), [comp("ParticleEffect", enabled=False, playOnCreate=False)])]))
     button_h, card_h = 24 + BUTTON_STEP * (LEVEL_COUNT - 1) + 96, 20 + CARD_STEP * LEVEL_COUNT
     level_area = widget("%sLevelArea" % key, key + "LevelList", rect((0, 0), (300, 760), (60, 170)), [
-        image(DARK), intro(), comp("ScrollArea", content=ref("%sLevelContent" % key), verticalScrollBar=ref("%sLevelBar" % key))], children=[
+        image(DARK), intro(), comp("ScrollArea", content=ref("%sLevelContent" % key), verticalScrollBar=ref("%sLevelBar" % key)),
+        comp("InputDetectDrag")], children=[
         widget("%sLevelContent" % key, "Content", rect((0.5, 0), (280, button_h)), children=buttons),
         widget("%sLevelBar" % key, "ScrollBar", rect((1, 0), (12, 760), (0, 0), (1, 0)), [
             image([0, 0, 0, 0.3]), comp("ScrollBar", handleRect=ref("%sLevelHandle" % key))], children=[
             widget("%sLevelHandle" % key, "Handle", stretch(), [image(WHITE)])])])
     card_area = widget("%sCardArea" % key, key + "Objectives", rect((0, 0), (960, 760), (420, 170)), [
-        image(DARK), intro(), comp("ScrollArea", content=ref("%sCardContent" % key), verticalScrollBar=ref("%sCardBar" % key))], children=[
+        image(DARK), intro(), comp("ScrollArea", content=ref("%sCardContent" % key), verticalScrollBar=ref("%sCardBar" % key)),
+        comp("InputDetectDrag")], children=[
         widget("%sCardContent" % key, "Content", rect((0.5, 0), (940, card_h)), children=cards),
         widget("%sCardBar" % key, "ScrollBar", rect((1, 0), (12, 760), (0, 0), (1, 0)), [
             image([0, 0, 0, 0.3]), comp("ScrollBar", handleRect=ref("%sCardHandle" % key))], children=[
@@ -142,8 +144,9 @@ def level_lists(mode):
     controller = comp(
         "LevelSelection", LevelButtons=[None] + [ref("%sLevel%d" % (key, n)) for n in range(1, LEVEL_COUNT + 1)],
         LevelButtonsDetailed=[None] + [ref("%sCard%d" % (key, n)) for n in range(1, LEVEL_COUNT + 1)],
-        useScrollRect=True, # No drag detector yet: the lists always ease to the picked level (scrollRect* left empty).
-        scrollRectLevels=None, scrollRectDescription=None,
+        # The drag detectors on the two areas: a list the player drags stays where it was left.
+        useScrollRect=True, scrollRectLevels=ref("%sLevelArea" % key, "InputDetectDrag"),
+        scrollRectDescription=ref("%sCardArea" % key, "InputDetectDrag"),
         scrollBarLevels=ref("%sLevelBar" % key), scrollBarDescription=ref("%sCardBar" % key), changeSpeed=SCROLL_SPEED,
         UnlockedImage="level_unlocked", lockedImage="level_locked", selectedImg="card_selected",
         unSelectedImg="card_unselected", lockedSelectedImg="card_locked",
