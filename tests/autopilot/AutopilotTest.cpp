@@ -223,6 +223,25 @@ TEST(AutopilotGame, CompletesEveryLevelOfEveryMode) {
     EXPECT_NE(run.output.find("speed (game seconds per wall second):"), std::string::npos) << run.output;
 }
 
+TEST(AutopilotGame, FromTheMenuReachesLevelOneOfEachModeThroughItsButtonsAndGoesHome) {
+    const fs::path data = freshDirectory("furrow-autopilot-menu");
+    const std::string dataDir = " --data-dir '" + data.string() + "'";
+    const ProcessResult run = runFurrow("--headless --autopilot --from-menu --all --level 1" + dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* mode : {"Wheat", "Corn", "SunFlower"})
+        EXPECT_NE(run.output.find(std::string(mode) + " 1: completed in "), std::string::npos) << run.output;
+    // What the menus stored on the way: the consent, the confirmed name, each mode's next level.
+    const fs::path check = data / "check.lua";
+    std::ofstream(check) << "for _, k in ipairs({'IsFirstTime', 'AvatarCalled', 'LevelUnlockWheat', 'LevelUnlockCorn',"
+                            " 'LevelUnlockSunFlower'}) do print(k, prefs.get_int(k)) end\n";
+    const ProcessResult stored = runFurrow("--headless --script '" + check.string() + "'" + dataDir);
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    for (const char* line : {"IsFirstTime\t1", "AvatarCalled\t1", "LevelUnlockWheat\t2", "LevelUnlockCorn\t2",
+                             "LevelUnlockSunFlower\t2"})
+        EXPECT_NE(stored.output.find(line), std::string::npos) << line << "\n" << stored.output;
+}
+
 TEST(AutopilotGame, ABadModeIsRefusedWithCodeTwo) {
     const ProcessResult run = runFurrow("--headless --autopilot --mode Barley");
     EXPECT_EQ(run.exitCode, 2);

@@ -99,7 +99,7 @@ protected:
 TEST_F(GameplaySceneTest, FileReadsAndChecks) {
     std::string error;
     EXPECT_TRUE(runtime.scenes().check("gameplay", &error)) << error;
-    EXPECT_EQ(runtime.scenes().buildList().indexOf("gameplay"), 0);
+    EXPECT_EQ(runtime.scenes().buildList().indexOf("gameplay"), 2);
 }
 
 struct SetUpCase {

@@ -306,13 +306,22 @@ def build(base_time):
                 call("cameraSettings", "setActive", False),
                 call("pausePanel", "setActive", True)], click_sound=True, key="escape"),
         ])])
-    rate = panel("rateUs", "RateUs", "ENJOYING FURROW?", [
-        text_widget(None, "Question", rect((0.5, 0), (760, 60), (0, 200)), "Tell us how you like it!", 40),
-        button(None, "RateBtn", rect((0.5, 1), (260, 100), (-160, -50)), "RATE", [gp("RAteUs"), gp("HideRateUsPanel")],
+    # Rating: the stars (RateUsHelper records the rating, so the panel stops coming back); either
+    # button leads on to the completion sequence and its coins.
+    def star(s):
+        b = button("rateStar%d" % s, "Star%d" % s, rect((0.5, 0), (110, 110), ((s - 3) * 130, 130)), "",
+                   [call("rateUs", "RateUs", s, component="RateUsHelper")], color=WHITE)
+        b["overrides"][1]["fields"]["picture"] = "star_grey"
+        return b
+    rate = panel("rateUs", "RateUs", "ENJOYING FURROW?", [star(s) for s in range(1, 6)] + [
+        text_widget("rateInfo", "Info", rect((0.5, 0), (760, 60), (0, 260)), "Tap a star to rate the game.", 40),
+        button(None, "OkBtn", rect((0.5, 1), (260, 100), (-160, -50)), "OK", [gp("HideRateUsPanel")],
                color=[0.85, 0.6, 0.1, 1]),
         button(None, "LaterBtn", rect((0.5, 1), (260, 100), (160, -50)), "LATER", [gp("HideRateUsPanel")],
                key="escape"),
-    ], size=(820, 460))
+    ], size=(820, 520))
+    rate["components"].append(comp("RateUsHelper", startButtons=[ref("rateStar%d" % s) for s in range(1, 6)],
+                                   rateUsGoldStart="star_gold", infoText=ref("rateInfo", "Text")))
 
     def notice(id, name, text, color):
         return widget(id, name, rect((0.5, 0.5), (1920, 200)), [image([0, 0, 0, 0.6])], active=False, children=[

@@ -22,14 +22,16 @@ import levels  # noqa: E402
 import materials  # noqa: E402
 import prefabs  # noqa: E402
 import scenelib  # noqa: E402
+import fleet  # noqa: E402
 from scenelib import obj, inst, comp, ref, part  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 
-TRACTORS = [  # model (tools/models/vehicles.py), top speed (km/h)
-    ("tractor_red", 40), ("tractor_green", 44), ("tractor_blue", 48), ("tractor_yellow", 52)]
-HARVESTERS = [("harvester_lime", 25), ("harvester_red", 27), ("harvester_yellow", 29), ("harvester_orange", 31)]
+# The vehicles in the shop's order (fleet.py), so that the shop's choice is the level's vehicle:
+# model (tools/models/vehicles.py), top speed (km/h).
+TRACTORS = [(t["model"], t["speed"]) for t in fleet.TRACTORS]
+HARVESTERS = fleet.HARVESTERS
 
 HEADER = """The gameplay scene: every mode, level and vehicle at once. Written by
 tools/scene/make_gameplay.py (edit the generator and run it again; see tools/scene/README.md).
