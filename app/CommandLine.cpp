@@ -50,8 +50,12 @@ bool startFirstScene(Runtime& runtime, const CommandLineOptions& options) {
     return false;
 }
 
-int runScript(Runtime& runtime, const std::string& file) {
-    ScriptConsole console(runtime);
+int runScript(Runtime& runtime, const CommandLineOptions& options) {
+    const std::string& file = *options.script;
+    ScriptLimits limits;
+    limits.instructions = static_cast<std::uint64_t>(options.scriptLimit) * 1'000'000;
+    limits.memoryBytes = static_cast<std::size_t>(options.scriptMemory) << 20;
+    ScriptConsole console(runtime, limits);
     std::string error;
     if (console.runFile(file, &error)) return 0;
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -188,6 +192,15 @@ bool holdsScenes(const std::filesystem::path& assets) {
 
 }  // namespace
 
+// The network state and the ad networks' draws asked for on the command line.
+static void applyAdOptions(const CommandLineOptions& o, RuntimeSettings& settings) {
+    if (o.network == "none") settings.network = Reachability::NotReachable;
+    else if (o.network == "carrier") settings.network = Reachability::ViaCarrierData;
+    else if (o.network == "local") settings.network = Reachability::ViaLocalAreaNetwork;
+    if (o.adFill) settings.ads.primary.fillRate = settings.ads.vantor.fillRate = *o.adFill;
+    if (o.adSeed) settings.ads.seed = *o.adSeed;
+}
+
 std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLineOptions& o) {
     const CLI::Validator frameCount(
         [](std::string& text) -> std::string {
@@ -207,6 +220,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_option("--frames", o.frames, "Run N frames, then exit")->type_name("N")->check(frameCount);
     app.add_option("--script", o.script, "Run a Lua script against the engine, then exit")->check(regularFile);
+    app.add_option("--script-limit", o.scriptLimit,
+                   "Stop a script after N million Lua instructions, each frame counting 0.01 (0: no limit)")
+        ->type_name("N")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000'000}));
+    app.add_option("--script-memory", o.scriptMemory, "Stop a script that holds more than N MB (0: no limit)")
+        ->type_name("MB")
+        ->check(CLI::Range(std::int64_t{0}, std::int64_t{1'000'000}));
     app.add_option("--data-dir", o.dataDir, "Where preferences and the log live (overrides FURROW_DATA_DIR)")
         ->check(notEmpty);
     app.add_option("--assets", o.assets, "The assets folder (overrides FURROW_ASSETS)")
@@ -221,6 +241,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_flag("--all", o.all, "Autopilot: play every level of every mode");
     app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
     app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
+    app.add_option("--network", o.network, "Pretend a network state instead of the machine's")
+        ->check(CLI::IsMember({"none", "carrier", "local"}));
+    app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad (0 to 1)")->check(CLI::Range(0.0, 1.0));
+    app.add_option("--ad-seed", o.adSeed, "Seed of the ad networks' draws (the same seed, the same ads)");
     app.add_option("--seed", o.seed, "Seed of the random source: one seed plays the same game everywhere")
         ->type_name("N");
     try {
@@ -268,6 +292,9 @@ int runFurrow(const CommandLineOptions& options) {
         settings.assetsDirectory = resolveAssetsDirectory(options.assets);
         if (!holdsScenes(settings.assetsDirectory)) return 2;
         if (windowed) prepareWindowedRuntime(settings);
+        applyAdOptions(options, settings);
+        // A player closes full-screen ads with their close button; nobody does for the autopilot.
+        if (windowed && !autopilot) settings.ads.closeByThemselves = false;
         Runtime runtime(std::move(settings));
         const bool playerGame = windowed && !autopilot;
         runtime.world().random().reseed(options.seed ? *options.seed
@@ -283,7 +310,7 @@ int runFurrow(const CommandLineOptions& options) {
 
         int code = 0;
         if (autopilot) code = runAutopilot(runtime, *autopilot);
-        else if (options.script) code = runScript(runtime, *options.script);
+        else if (options.script) code = runScript(runtime, options);
         else if (options.frames) code = runFrames(runtime, *options.frames);
         else if (options.scene) code = runUntilQuit(runtime);
         else code = runDemonstration(runtime, demoData.has_value());

@@ -10,6 +10,8 @@ struct CommandLineOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;  // run this many frames, then exit
     std::optional<std::string> script;   // a Lua script to run against the engine
+    std::int64_t scriptLimit = 10'000;   // millions of Lua instructions a script may run; 0: no limit
+    std::int64_t scriptMemory = 1024;    // MB a script may hold; 0: no limit
     std::optional<std::string> dataDir;
     std::optional<std::string> assets;
     std::optional<std::string> scene;    // name, build index or .json path of the first scene
@@ -19,6 +21,9 @@ struct CommandLineOptions {
     std::optional<int> level;
     bool all = false;
     std::optional<std::string> screenshot;
+    std::optional<std::string> network;  // none, carrier, local: pretend a network state
+    std::optional<float> adFill;         // the ad networks' fill rate, 0..1
+    std::optional<std::uint32_t> adSeed;  // the ad networks' draws
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
     // The seed of the game's random source. Without one, a player's game in a window is seeded
     // afresh each run and every other run uses a fixed seed, so it repeats exactly.

@@ -1,9 +1,10 @@
 #include "app/Runtime.h"
 
 #include "app/TypeRegistration.h"
+#include "backends/sdl/DesktopLinkOpener.h"
 #include "engine/app/Application.h"
 #include "engine/app/DesktopPlatformBridge.h"
-#include "backends/sdl/DesktopLinkOpener.h"
+#include "engine/app/ScreenOverlay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -13,7 +14,9 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/services/ToastHelper.h"
 #include "game/state/GameManager.h"
+#include "sdk/ads/AdNetworks.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -70,6 +73,7 @@ Runtime::~Runtime() {
     // Components are destroyed while the systems and services they talk to still exist.
     world_.clear();
     GameManager::attachWorld(nullptr);
+    if (ToastHelper::attached() == world_.service<PlatformBridge>()) ToastHelper::attach(nullptr);
     GameManager::attachPreferences(nullptr);
     if (audio_) audio_->uninstall();
     for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) world_.removeSystem(**it);
@@ -104,6 +108,10 @@ void Runtime::installSystems() {
     services_.push_back(bridge);
     auto& analytics = addService<sdk::Analytics>(settings_.dataDirectory);
     analytics.initialize();
+    if (settings_.network) world_.service<Application>()->setReachabilityOverride(*settings_.network);
+    addService<ScreenOverlay>();
+    addService<sdk::ads::AdNetworks>(world_, settings_.ads);
+    ToastHelper::attach(bridge.get());
 
     GameManager::attachPreferences(&preferences_);
     GameManager::attachWorld(&world_);

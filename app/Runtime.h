@@ -4,6 +4,8 @@
 // log file first of all, so that what the others report reaches it) and torn down in reverse.
 // The headless runner, the script console and the tests drive it one frame at a time.
 #include "app/ScriptHooks.h"
+#include "engine/app/Reachability.h"
+#include "sdk/ads/AdSettings.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -30,6 +32,10 @@ struct RuntimeSettings {
     bool openLinks = false;  // open links in the desktop's browser (else only note them)
     // The sound output; silent mixing with correct timing when not given.
     std::function<std::unique_ptr<AudioBackend>()> audioBackend;
+    // The ad networks' stand-ins: fill rate, latency, seed, full-screen ads closing by themselves.
+    sdk::ads::AdSettings ads;
+    // Pretend a network state instead of the machine's (the command line's --network).
+    std::optional<Reachability> network;
 };
 
 // `--assets DIR` when given, else $FURROW_ASSETS, else the assets folder of the source tree this

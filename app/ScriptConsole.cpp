@@ -2,6 +2,12 @@
 
 #include "app/console/ConsoleState.h"
 
+#include "engine/base/TextFile.h"
+#include "engine/log/Log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,12 +27,59 @@ int messageHandler(lua_State* L) {
     return 1;
 }
 
+// Every allocation of the script's state, held to its memory cap. Inside an engine call the cap
+// is lifted: a failed allocation there would unwind through C++ frames, and what an engine call
+// allocates is bounded by the engine.
+void* allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize) {
+    Impl& c = *static_cast<Impl*>(ud);
+    const std::size_t held = block ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        c.memoryUsed -= held;
+        return nullptr;
+    }
+    if (newSize > held && c.limits.memoryBytes != 0 && c.engineCalls == 0 &&
+        c.memoryUsed - held + newSize > c.limits.memoryBytes)
+        return nullptr;
+    void* grown = std::realloc(block, newSize);
+    if (grown) c.memoryUsed = c.memoryUsed - held + newSize;
+    return grown;
+}
+
+int panic(lua_State* L) {
+    const char* message = lua_tostring(L, -1);
+    std::fprintf(stderr, "furrow: the script console failed outside a script: %s\n", message ? message : "?");
+    return 0;  // Lua aborts
+}
+
+// Lua's warnings, such as an error inside a __gc finalizer, go to the log.
+void warn(void* ud, const char* piece, int more) {
+    Impl& c = *static_cast<Impl*>(ud);
+    if (c.warning.empty() && !more && piece[0] == '@') return;  // a control message
+    c.warning += piece;
+    if (more) return;
+    log::warn("script: {}", c.warning);
+    c.warning.clear();
+}
+
+// load() reads text only: a precompiled chunk can be made to read and write any memory.
+constexpr const char* textOnlyLoad = R"(
+local load, select = load, select
+_G.load = function(chunk, name, _, ...)
+  if select('#', ...) > 0 then return load(chunk, name, 't', ...) end
+  return load(chunk, name, 't')
+end
+string.dump = nil
+)";
+
 }  // namespace
 
 
 void Impl::open() {
-    L = luaL_newstate();
+    L = lua_newstate(allocate, this);
     if (!L) throw std::runtime_error("cannot create the Lua state (out of memory)");
+    lua_atpanic(L, panic);
+    lua_setwarnf(L, warn, this);
     *static_cast<Impl**>(lua_getextraspace(L)) = this;
 
     // Only libraries without access to files, processes or the environment.
@@ -45,6 +98,10 @@ void Impl::open() {
     console::openGlobals(L);
     console::openHandleMethods(L);
     console::openLibraries(L);
+    if (luaL_loadbufferx(L, textOnlyLoad, std::strlen(textOnlyLoad), "=console", "t") != LUA_OK ||
+        lua_pcall(L, 0, 0, 0) != LUA_OK)
+        throw std::runtime_error("cannot set up the script console: " + std::string(lua_tostring(L, -1)));
+    lua_sethook(L, console::countHook, LUA_MASKCOUNT, console::hookStep);
 }
 
 bool Impl::run(int loadStatus, std::string* error) {
@@ -57,7 +114,10 @@ bool Impl::run(int loadStatus, std::string* error) {
         if (loadStatus == LUA_OK) return true;
     }
     // The message: a load error (syntax, missing file) or the handler's message and traceback.
-    if (error) {
+    if (error && loadStatus == LUA_ERRMEM) {
+        *error = fmt::format("the script used more than its {} MB of memory; raise the cap with --script-memory",
+                             limits.memoryBytes >> 20);
+    } else if (error) {
         const char* text = lua_tostring(L, -1);
         *error = text ? text : "the script failed with an error that is not text";
     }
@@ -65,7 +125,10 @@ bool Impl::run(int loadStatus, std::string* error) {
     return false;
 }
 
-ScriptConsole::ScriptConsole(Runtime& runtime) : impl_(std::make_unique<ScriptConsoleState>(runtime)) { impl_->open(); }
+ScriptConsole::ScriptConsole(Runtime& runtime, ScriptLimits limits)
+    : impl_(std::make_unique<ScriptConsoleState>(runtime, limits)) {
+    impl_->open();
+}
 
 ScriptConsole::~ScriptConsole() = default;
 
@@ -75,7 +138,15 @@ bool ScriptConsole::runFile(const std::filesystem::path& file, std::string* erro
     const std::string dir = std::filesystem::absolute(file, ec).parent_path().string();
     lua_pushlstring(impl_->L, dir.data(), dir.size());
     lua_setglobal(impl_->L, "script_dir");
-    return impl_->run(luaL_loadfilex(impl_->L, file.c_str(), "t"), error);
+    std::string text, why;
+    if (!readTextFile(file, text, why)) {
+        if (error) *error = file.string() + ": " + why;
+        return false;
+    }
+    // A first line starting with '#' (a shebang) is skipped, as Lua's own loader does.
+    if (text.starts_with('#')) text.replace(0, text.find('\n') == std::string::npos ? text.size() : text.find('\n'), "--");
+    const std::string name = "@" + file.string();
+    return impl_->run(luaL_loadbufferx(impl_->L, text.data(), text.size(), name.c_str(), "t"), error);
 }
 
 bool ScriptConsole::runString(std::string_view code, std::string_view chunkName, std::string* error) {

@@ -12,6 +12,8 @@
 //   game()                        the game state, or nil
 //   alive(handle)                 false once what the handle points at is gone
 //   check(condition, message)
+//   task_kind(name)               {field=, tag=, speed=}: what a kind of task is (field work, the
+//                                 tag of the objects its tool works, the speed to beat)
 //   prefs.get_int/get_float/get_string(k [, default]), prefs.has/set_int/set_float/set_string/
 //     delete/delete_all/save
 //   time.scale (read and write), time.game, time.real, time.frame, time.delta
@@ -20,10 +22,17 @@
 //   audio.volume (read and write)
 //   script_dir                    the directory of the script file (runFile only)
 //
+// Scripts load text only (no precompiled chunks; string.dump is gone). A script runs within
+// limits: a count of Lua instructions, each frame it runs counting as ScriptLimits::frameCost of
+// them, and a cap on its memory; past either it ends with a message saying which. The engine
+// functions above cannot be called from a __gc finalizer or while another of them is running.
+//
 // Handles to components, objects and the game state read fields as `h.field`, write them as
 // `h.field = v` and call operations as `h:Operation(args)`. `component.object` is the object;
 // `object:get(type)` its component. Handles are weak: using one whose target is gone raises
 // "the object is gone".
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,9 +43,15 @@ namespace furrow {
 class Runtime;
 struct ScriptConsoleState;
 
+struct ScriptLimits {
+    static constexpr std::uint64_t frameCost = 10'000;
+    std::uint64_t instructions = 10'000'000'000;  // 0: no limit
+    std::size_t memoryBytes = std::size_t{1} << 30;  // 0: no limit
+};
+
 class ScriptConsole {
 public:
-    explicit ScriptConsole(Runtime& runtime);
+    explicit ScriptConsole(Runtime& runtime, ScriptLimits limits = {});
     ~ScriptConsole();
     ScriptConsole(const ScriptConsole&) = delete;
     ScriptConsole& operator=(const ScriptConsole&) = delete;

@@ -14,8 +14,9 @@
 #include "game/level/HudTypes.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/menu/MenuTypes.h"
-#include "game/services/ServiceTypes.h"
 #include "game/state/GameStateTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "sdk/ads/AdsTypes.h"
 #include "sdk/analytics/AnalyticsTypes.h"
 #include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
@@ -39,6 +40,7 @@ void registerAllTypes(TypeRegistry& r) {
     sdk::registerVehicleTypes(r);
     sdk::registerMinimapTypes(r);
     sdk::registerAnalyticsTypes(r);
+    sdk::registerAdsTypes(r);
     // game
     registerGameStateTypes(r);
     registerBehaviourTypes(r);
@@ -47,7 +49,7 @@ void registerAllTypes(TypeRegistry& r) {
     registerMenuTypes(r);
     registerHudTypes(r);
     registerLevelFlowTypes(r);
-    registerServiceTypes(r);
+    registerServicesTypes(r);
     assert(r.orderErrors().empty() && "a class is registered before its base or a record it holds");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/state/TaskKinds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,36 +17,13 @@ bool isShown(const Ref<SceneObject>& object) {
     return o && o->activeInHierarchy();
 }
 
-bool isFieldTask(TaskType kind) {
-    switch (kind) {
-        case TaskType::Plowing:
-        case TaskType::Seeding:
-        case TaskType::Watering:
-        case TaskType::Spraying:
-        case TaskType::Harvesting:
-        case TaskType::GrassCutting: return true;
-        default: return false;
-    }
-}
+bool isFieldTask(TaskType kind) { return taskKind(kind).fieldWork; }
 
 // The tag of the field objects a field task works on.
-const char* workedTag(TaskType kind) {
-    switch (kind) {
-        case TaskType::Plowing: return "plowing";
-        case TaskType::Seeding: return "seeding";
-        default: return "crop";
-    }
-}
+const char* workedTag(TaskType kind) { return taskKind(kind).workedTag; }
 
 // The speed (km/h) the implement must beat for the work to count.
-float workSpeed(TaskType kind) {
-    switch (kind) {
-        case TaskType::Plowing: return 5;
-        case TaskType::Seeding: return 6.5f;
-        case TaskType::Harvesting: return 9;
-        default: return 7;
-    }
-}
+float workSpeed(TaskType kind) { return taskKind(kind).speed; }
 
 std::string taskName(TaskType kind) { return enumeratorName(taskTypeNames, static_cast<std::int32_t>(kind)); }
 

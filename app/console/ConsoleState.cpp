@@ -11,6 +11,7 @@
 #include <lua.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -36,6 +37,48 @@ std::string luaString(lua_State* L, int index) {
 }
 
 std::string typeName(lua_State* L, int index) { return luaL_typename(L, index); }
+
+namespace {
+
+// A finalizer runs as a "__gc" metamethod at whatever moment Lua collects garbage.
+bool inFinalizer(lua_State* L) {
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar) != 0; ++level) {
+        if (lua_getinfo(L, "n", &ar) == 0) continue;
+        if (ar.namewhat && std::strcmp(ar.namewhat, "metamethod") == 0 && ar.name && std::strcmp(ar.name, "__gc") == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char* enterEngineCall(lua_State* L) {
+    Impl& c = Impl::of(L);
+    if (c.engineCalls > 0)
+        return "an engine call cannot be made while another one is running (a __gc finalizer ran in the middle "
+               "of it); keep engine calls out of finalizers";
+    if (inFinalizer(L))
+        return "engine calls cannot be made from a __gc finalizer: it runs whenever Lua collects garbage, "
+               "perhaps in the middle of another engine call";
+    ++c.engineCalls;
+    return nullptr;
+}
+
+void countHook(lua_State* L, lua_Debug*) {
+    Impl& c = Impl::of(L);
+    if (c.spend(hookStep)) return;
+    {
+        const std::string message = c.budgetMessage();
+        lua_pushlstring(L, message.data(), message.size());
+    }
+    lua_error(L);
+}
+
+void leaveEngineCall(lua_State* L) {
+    Impl& c = Impl::of(L);
+    if (c.engineCalls > 0) --c.engineCalls;
+}
 
 HandleData* testHandle(lua_State* L, int index) {
     return static_cast<HandleData*>(luaL_testudata(L, index, handleMetatable));
@@ -195,5 +238,20 @@ std::vector<Component*> Impl::componentsOf(const ClassInfo& type) const {
     return out;
 }
 
+
+bool ScriptConsoleState::spend(std::uint64_t n) {
+    instructionsUsed += n;
+    if (overBudget) return false;
+    if (limits.instructions == 0 || instructionsUsed <= limits.instructions) return true;
+    overBudget = true;
+    lua_sethook(L, console::countHook, LUA_MASKCOUNT, 1);
+    return false;
+}
+
+std::string ScriptConsoleState::budgetMessage() const {
+    return fmt::format("the script ran past its limit of {} instructions (each frame counts {}); it may never "
+                       "end: look for a loop without an exit, or raise the limit with --script-limit",
+                       limits.instructions, ScriptLimits::frameCost);
+}
 
 }  // namespace furrow

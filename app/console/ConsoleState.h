@@ -12,6 +12,7 @@
 // use only Lua calls that cannot raise (raw table access, lua_pcall, luaL_testudata), apart from
 // running out of memory.
 #include "app/Runtime.h"
+#include "app/ScriptConsole.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -49,8 +50,24 @@ struct HandleData {
 };
 static_assert(std::is_trivially_destructible_v<HandleData>);
 
+// Engine calls do not nest: one made from a __gc finalizer (which runs whenever Lua collects
+// garbage, perhaps in the middle of another call walking the scene) or from inside another is
+// refused. Gives the reason, or nullptr and counts the call as running.
+const char* enterEngineCall(lua_State* L);
+void leaveEngineCall(lua_State* L);
+
+// Counts the script's instructions (every `hookStep`); raises once the limit is passed.
+constexpr int hookStep = 1000;
+void countHook(lua_State* L, lua_Debug* ar);
+
 template <int (*Body)(lua_State*)>
 int guarded(lua_State* L) {
+    if (const char* refusal = enterEngineCall(L)) {
+        luaL_where(L, 1);
+        lua_pushstring(L, refusal);
+        lua_concat(L, 2);
+        return lua_error(L);
+    }
     int results = 0;
     bool pending = false;
     try {
@@ -68,6 +85,7 @@ int guarded(lua_State* L) {
         lua_concat(L, 2);
         pending = true;
     }
+    leaveEngineCall(L);
     if (pending) return lua_error(L);
     return results;
 }
@@ -86,7 +104,7 @@ using console::HandleData;
 
 struct ScriptConsoleState {
     using Impl = ScriptConsoleState;
-    explicit ScriptConsoleState(Runtime& r) : runtime(r), registry(r.registry()), world(r.world()) {}
+    ScriptConsoleState(Runtime& r, ScriptLimits l) : runtime(r), registry(r.registry()), world(r.world()), limits(l) {}
     ~ScriptConsoleState() {
         if (L) lua_close(L);
     }
@@ -95,6 +113,18 @@ struct ScriptConsoleState {
     TypeRegistry& registry;
     World& world;
     lua_State* L = nullptr;
+
+    // ---- limits ----
+    ScriptLimits limits;
+    std::uint64_t instructionsUsed = 0;
+    bool overBudget = false;
+    std::size_t memoryUsed = 0;
+    int engineCalls = 0;  // 1 while an engine call runs (0 again inside run_until's condition)
+    std::string warning;  // a Lua warning being put together
+    // Counts `n` instructions; false past the limit, after which every Lua instruction raises,
+    // so a script cannot catch the error and go on.
+    bool spend(std::uint64_t n);
+    std::string budgetMessage() const;
 
     static Impl& of(lua_State* L) { return **static_cast<Impl**>(lua_getextraspace(L)); }
 
@@ -128,8 +158,13 @@ struct ScriptConsoleState {
     Value listFromTable(lua_State* L, int t, const TypeDesc* element) const;
     Value recordFromTable(lua_State* L, int t, const ClassInfo* type) const;
 
+    // Every frame a script runs counts against its instruction limit.
+    void runFrame() {
+        if (!spend(ScriptLimits::frameCost)) throw console::ScriptError(budgetMessage());
+        runtime.runFrame();
+    }
     void runFrames(std::int64_t n) {
-        for (std::int64_t i = 0; i < n; ++i) runtime.runFrame();
+        for (std::int64_t i = 0; i < n; ++i) runFrame();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "app/console/ConsoleState.h"
 
+#include "game/state/TaskKinds.h"
+
 #include "app/Runtime.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
@@ -32,7 +34,7 @@ int loadScene(lua_State* L) {
     else scene = checkString(L, 1, "load_scene");
     std::string error;
     if (!c.runtime.scenes().loadNow(scene, &error)) throw ScriptError("load_scene(\"" + scene + "\"): " + error);
-    c.runtime.runFrame();  // every active component has now been created, enabled and had its first frame
+    c.runFrame();  // every active component has now been created, enabled and had its first frame
     return 0;
 }
 
@@ -50,9 +52,9 @@ constexpr double clockSlack = 1e-6;
 int seconds(lua_State* L) {
     Impl& c = Impl::of(L);
     const double s = checkNumber(L, 1, "seconds");
-    if (!(s >= 0)) throw ScriptError("seconds: expected 0 or more seconds");
+    if (!(s >= 0) || !std::isfinite(s)) throw ScriptError("seconds: expected a finite number of seconds, 0 or more");
     const double end = c.world.time().realTime() + s - clockSlack;
-    while (c.world.time().realTime() < end) c.runtime.runFrame();
+    while (c.world.time().realTime() < end) c.runFrame();
     return 0;
 }
 
@@ -60,11 +62,16 @@ int runUntil(lua_State* L) {
     Impl& c = Impl::of(L);
     if (lua_type(L, 1) != LUA_TFUNCTION) throw ScriptError("run_until: expected a function, got a " + typeName(L, 1));
     const double limit = checkNumber(L, 2, "run_until");
-    if (!(limit >= 0)) throw ScriptError("run_until: expected 0 or more seconds");
+    if (!(limit >= 0) || !std::isfinite(limit))
+        throw ScriptError("run_until: expected a finite number of seconds, 0 or more");
     const double start = c.world.time().realTime();
     for (;;) {
         lua_pushvalue(L, 1);
-        if (lua_pcall(L, 0, 1, 0) != LUA_OK) throw RaisePending{};
+        // The condition is the script's own code: engine calls are open to it.
+        leaveEngineCall(L);
+        const int status = lua_pcall(L, 0, 1, 0);
+        if (const char* refusal = enterEngineCall(L)) throw ScriptError(refusal);
+        if (status != LUA_OK) throw RaisePending{};
         const bool done = lua_toboolean(L, -1);
         lua_pop(L, 1);
         const double elapsed = c.world.time().realTime() - start;
@@ -74,7 +81,7 @@ int runUntil(lua_State* L) {
         }
         if (elapsed >= limit - clockSlack)
             throw ScriptError(fmt::format("run_until: the condition did not hold within {} seconds", limit));
-        c.runtime.runFrame();
+        c.runFrame();
     }
 }
 
@@ -132,6 +139,24 @@ int check(lua_State* L) {
     throw ScriptError(luaString(L, 2));
 }
 
+// task_kind("Plowing") -> {field = true, tag = "plowing", speed = 5}: the row of the task kinds' table.
+int taskKindOf(lua_State* L) {
+    const std::string name = checkString(L, 1, "task_kind");
+    for (const EnumeratorName& e : taskTypeNames) {
+        if (name != e.name) continue;
+        const TaskKind& kind = taskKind(static_cast<TaskType>(e.value));
+        lua_createtable(L, 0, 3);
+        lua_pushboolean(L, kind.fieldWork);
+        lua_setfield(L, -2, "field");
+        lua_pushstring(L, kind.workedTag);
+        lua_setfield(L, -2, "tag");
+        lua_pushnumber(L, kind.speed);
+        lua_setfield(L, -2, "speed");
+        return 1;
+    }
+    throw ScriptError("task_kind: \"" + name + "\" is not a kind of task");
+}
+
 int clock(lua_State* L) {
     lua_pushnumber(L, static_cast<lua_Number>(std::clock()) / CLOCKS_PER_SEC);
     return 1;
@@ -150,6 +175,7 @@ void openGlobals(lua_State* L) {
                                        {"find", guarded<find>},            {"find_all", guarded<findAll>},
                                        {"object", guarded<objectAt>},      {"game", guarded<game>},
                                        {"alive", guarded<alive>},          {"check", guarded<check>},
+                                       {"task_kind", guarded<taskKindOf>},
                                        {nullptr, nullptr}};
     lua_pushglobaltable(L);
     setFunctions(L, globals);

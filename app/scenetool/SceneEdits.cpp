@@ -116,6 +116,53 @@ std::string orderChildren(SceneDocument& doc, const std::string& parent, std::st
     return fmt::format("sorted {} children of \"{}\" by name", sorted.size(), parent);
 }
 
+std::string applyToFound(SceneDocument& doc, const std::string& step, const std::string& parent, const Json& value,
+                         bool ofChildren, std::string& error) {
+    Json* children = childrenOf(doc, parent, error);
+    if (!children) return {};
+    auto below = [](Json& o) -> std::vector<Json*> {
+        std::vector<Json*> out;
+        if (o.contains("prefab") || o.contains("grid")) return out;  // their insides are not in this file
+        if (auto it = o.find("children"); it != o.end() && it->is_array())
+            for (Json& c : *it) out.push_back(&c);
+        return out;
+    };
+    std::vector<Json*> found, grandchildren;
+    for (Json& c : *children) {
+        found.push_back(&c);
+        for (Json* g : below(c)) grandchildren.push_back(g);
+    }
+    int changed = 0;
+    if (step == "scale" || step == "triggers") {
+        for (Json* g : grandchildren) {
+            if (step == "scale") {
+                (*g)["scale"] = value;
+                ++changed;
+                continue;
+            }
+            for (const char* type : {"BoxCollider", "SphereCollider"})
+                if (Json* collider = SceneDocument::component(*g, type)) {
+                    fieldsOf(*collider)["isTrigger"] = true;
+                    ++changed;
+                }
+        }
+    } else {
+        const std::vector<Json*> holders = ofChildren ? grandchildren : found;
+        for (Json* o : holders) {
+            Json* renderer = SceneDocument::component(*o, "MeshRenderer");
+            if (!renderer) continue;
+            if (step == "meshes") (*renderer)["enabled"] = value;
+            else fieldsOf(*renderer)["materials"] = Json::array({value});
+            ++changed;
+        }
+    }
+    if (changed == 0) {
+        error = "nothing under \"" + parent + "\" to change (" + step + ")";
+        return {};
+    }
+    return fmt::format("{}: changed {} object(s) under \"{}\"", step, changed, parent);
+}
+
 std::string setField(SceneDocument& doc, const std::string& objectId, const std::string& type, const std::string& field,
                      const Json& value, std::string& error) {
     Json* object = doc.findObject(objectId);

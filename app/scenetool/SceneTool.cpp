@@ -21,7 +21,10 @@ struct Options {
     std::string command;
     std::string file;
     std::optional<std::string> output, prefabs, parent, name, object, component, field, value;
+    bool ofChildren = false;
 };
+
+bool isFoundStep(const std::string& c) { return c == "scale" || c == "meshes" || c == "material" || c == "triggers"; }
 
 // Scenes live in assets/scenes/ beside assets/prefabs/.
 fs::path prefabFolder(const Options& o) {
@@ -33,12 +36,15 @@ std::string edit(SceneDocument& doc, const Options& o, std::string& error) {
     if (o.command == "lightmaps") return captureLightmaps(doc, error);
     if (o.command == "rename") return renameChildren(doc, *o.parent, *o.name, error);
     if (o.command == "order") return orderChildren(doc, *o.parent, error);
-    Json value;
-    try {
-        value = Json::parse(*o.value);
-    } catch (const std::exception&) {
-        value = *o.value;  // a plain word is a string (an enumeration name, a text)
+    Json value = true;
+    if (o.value) {
+        try {
+            value = Json::parse(*o.value);
+        } catch (const std::exception&) {
+            value = *o.value;  // a plain word is a string (an enumeration name, a text)
+        }
     }
+    if (isFoundStep(o.command)) return applyToFound(doc, o.command, *o.parent, value, o.ofChildren, error);
     return setField(doc, *o.object, *o.component, *o.field, value, error);
 }
 
@@ -58,18 +64,21 @@ int runSceneTool(int argc, const char* const* argv) {
     Options o;
     CLI::App app{"Scene-building steps on scene files; changes are written only when the result loads.",
                  "furrow scene"};
-    app.add_option("command", o.command, "check, lightmaps, rename, order or set")
+    app.add_option("command", o.command, "check, lightmaps, rename, order, scale, meshes, material, triggers or set")
         ->required()
-        ->check(CLI::IsMember({"check", "lightmaps", "rename", "order", "set"}));
+        ->check(CLI::IsMember({"check", "lightmaps", "rename", "order", "scale", "meshes", "material", "triggers", "set"}));
     app.add_option("file", o.file, "The scene file")->required()->check(CLI::ExistingFile);
     app.add_option("-o,--output", o.output, "Write the result here instead of back to the file");
     app.add_option("--prefabs", o.prefabs, "The prefab folder (default: ../prefabs beside the scene's folder)");
-    app.add_option("--parent", o.parent, "rename, order: the id of the object whose children change");
+    app.add_option("--parent", o.parent, "rename, order, scale, meshes, material, triggers: the id of the object "
+                                         "whose children change");
+    app.add_flag("--of-children", o.ofChildren, "meshes, material: act on the children's children");
     app.add_option("--name", o.name, "rename: the new name");
     app.add_option("--object", o.object, "set: the id of the object");
     app.add_option("--component", o.component, "set: the component type");
     app.add_option("--field", o.field, "set: the field name");
-    app.add_option("--value", o.value, "set: the value, as written in a scene file (JSON)");
+    app.add_option("--value", o.value, "set, scale ([x, y, z]), meshes (true/false), material (a name): the value, "
+                                       "as written in a scene file (JSON)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -78,7 +87,9 @@ int runSceneTool(int argc, const char* const* argv) {
     }
     bool argumentsOk = true;
     if (o.command == "rename") argumentsOk = requireAll(o, {{"--parent", &o.parent}, {"--name", &o.name}});
-    if (o.command == "order") argumentsOk = requireAll(o, {{"--parent", &o.parent}});
+    if (o.command == "order" || o.command == "triggers") argumentsOk = requireAll(o, {{"--parent", &o.parent}});
+    if (o.command == "scale" || o.command == "meshes" || o.command == "material")
+        argumentsOk = requireAll(o, {{"--parent", &o.parent}, {"--value", &o.value}});
     if (o.command == "set")
         argumentsOk = requireAll(o, {{"--object", &o.object}, {"--component", &o.component}, {"--field", &o.field},
                                      {"--value", &o.value}});

@@ -6,6 +6,10 @@
 //                                                each LightMapScript that has FillData set
 //   furrow scene rename FILE --parent ID --name NAME   name the children NAME (0), NAME (1) ...
 //   furrow scene order FILE --parent ID          sort the children by name
+//   furrow scene scale FILE --parent ID --value [x, y, z]     rescale the grandchildren
+//   furrow scene meshes FILE --parent ID --value false [--of-children]   switch the meshes
+//   furrow scene material FILE --parent ID --value NAME [--of-children]  give them a material
+//   furrow scene triggers FILE --parent ID       make the grandchildren's colliders triggers
 //   furrow scene set FILE --object ID --component TYPE --field NAME --value JSON
 //
 // Changes are written back to FILE (or to --output) only when the result reads back as a scene.

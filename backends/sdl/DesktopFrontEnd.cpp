@@ -4,6 +4,7 @@
 #include "backends/sdl/SdlInput.h"
 #include "engine/app/Application.h"
 #include "engine/app/DesktopPlatformBridge.h"
+#include "engine/app/ScreenOverlay.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
@@ -31,6 +32,11 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
         error = "the 3D renderer cannot start: " + error;
         return nullptr;
     }
+    if (!front->debugLines_.init(error)) {
+        error = "the debug view cannot start: " + error;
+        return nullptr;
+    }
+    world.provide<DebugDraw>(&front->debugDraw_);
     front->renderer_.textures().setSearchFolders(front->settings_.pictureFolders);
     if (!front->ui_.init(front->settings_.fontFile, front->renderer_.textures(), error)) {
         error = "the UI cannot start: " + error;
@@ -53,6 +59,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
+    if (world_.service<DebugDraw>() == &debugDraw_) world_.provide<DebugDraw>(nullptr);
     if (ownInput_) {
         world_.removeSystem(*ownInput_);
         if (world_.service<Input>() == ownInput_.get()) world_.provide<Input>(nullptr);
@@ -94,6 +101,32 @@ bool DesktopFrontEnd::handleOwnKeys(const SDL_Event& e) {
         case SDLK_F11: window_->toggleFullscreen(); return true;
         case SDLK_F12: screenshotRequested_ = true; return true;
         case SDLK_F3: showStats_ = !showStats_; return true;
+        case SDLK_F2:
+            debugDraw_.enabled = !debugDraw_.enabled;
+            debugDraw_.clear();
+            return true;
+        default: return false;
+    }
+}
+
+// The platform's overlay sits above the game: a full-screen ad takes every press, a banner the
+// presses on it, and the game hears none of them.
+bool DesktopFrontEnd::overlayTakes(const SDL_Event& e) {
+    const ScreenOverlay* overlay = world_.service<ScreenOverlay>();
+    if (!overlay || overlay->empty()) return false;
+    const glm::vec2 screen(window_->drawableSize());
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return overlay->panel.has_value();
+            return overlay->press(glm::vec2(e.button.x, e.button.y) * window_->pixelsPerPoint(), screen);
+        case SDL_FINGERDOWN: return overlay->press(glm::vec2(e.tfinger.x, e.tfinger.y) * screen, screen);
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_MOUSEWHEEL: return overlay->panel.has_value();
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: return overlay->panel.has_value() && e.key.keysym.sym != SDLK_F12 && e.key.keysym.sym != SDLK_F11;
         default: return false;
     }
 }
@@ -105,6 +138,7 @@ bool DesktopFrontEnd::pumpEvents() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == window_->id())
             quit_ = true;
         handleOwnKeys(e);
+        if (overlayTakes(e)) continue;
         sdlInput_->handle(e);
     }
     return !quit_;
@@ -113,8 +147,14 @@ bool DesktopFrontEnd::pumpEvents() {
 void DesktopFrontEnd::render() {
     const glm::ivec2 fb = window_->drawableSize();
     renderer_.render(world_, fb);
+    if (debugDraw_.enabled) {
+        debugDraw_.addTriggerVolumes(world_, Color{0.2f, 0.9f, 1, 0.8f});
+        debugLines_.draw(world_, debugDraw_, fb);
+    }
+    debugDraw_.clear();  // the gizmos add theirs again next frame
     UiDrawer::Extras extras;
     extras.toasts = toastOverlay();
+    extras.overlay = world_.service<ScreenOverlay>();
     if (renderer_.hasMiniMap()) {
         extras.miniMap = &renderer_.miniMapTexture();
         glm::vec4 vp;

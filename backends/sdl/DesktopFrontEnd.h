@@ -12,10 +12,12 @@
 //
 // Keys the front end itself answers (they still reach Input): F11 fullscreen, F12 a screenshot
 // into the screenshot folder, F3 the frame-time figures over the picture.
+#include "backends/sdl/DebugLines.h"
 #include "backends/sdl/FrameStats.h"
 #include "backends/sdl/SceneRenderer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "backends/sdl/UiDrawer.h"
+#include "engine/render/DebugDraw.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -104,6 +106,7 @@ public:
 private:
     DesktopFrontEnd(World& world, FrontEndSettings settings);
     bool handleOwnKeys(const SDL_Event& e);
+    bool overlayTakes(const SDL_Event& e);
     void syncScreenSize();
     const ToastOverlay* toastOverlay() const;
 
@@ -111,6 +114,8 @@ private:
     FrontEndSettings settings_;
     std::unique_ptr<SdlWindow> window_;
     SceneRenderer renderer_;
+    DebugLines debugLines_;
+    DebugDraw debugDraw_;  // the debug view (F2): gizmos and trigger volumes
     UiDrawer ui_;
     std::unique_ptr<Input> ownInput_;
     Input* input_ = nullptr;

@@ -1,6 +1,7 @@
 #include "backends/sdl/UiDrawer.h"
 
 #include "backends/sdl/SceneRenderer.h"
+#include "backends/sdl/Shaders.h"
 #include "engine/app/ToastOverlay.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -22,35 +23,6 @@
 namespace furrow::sdl {
 
 namespace {
-
-constexpr const char* uiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out float vMode;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vMode = aMode;
-    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* uiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in float vMode;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTexture, vUv);
-    fragColor = vMode > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
-}
-)";
 
 constexpr float pi = std::numbers::pi_v<float>;
 
@@ -335,6 +307,24 @@ void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
 
 // ---------------------------------------------------------------- the frame
 
+// The mini-map in a corner of the screen (or in its camera's viewport), when no widget shows it.
+void UiDrawer::cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport) {
+    UiRect corner;
+    const glm::vec2 screen(framebuffer_);
+    if (viewport) {
+        const glm::vec4 vp = *viewport;
+        corner = {{vp.x * screen.x, (1 - vp.y - vp.w) * screen.y}, {vp.z * screen.x, vp.w * screen.y}};
+    } else {
+        const float side = std::round(0.27f * screen.y), margin = std::round(0.025f * screen.y);
+        corner = {{screen.x - margin - side, margin}, {side, side}};
+    }
+    const float border = std::max(2.f, std::round(screen.y / 360));
+    rect({corner.min - glm::vec2(border), corner.size + glm::vec2(2 * border)}, {0.1f, 0.1f, 0.1f, 0.85f});
+    use(map.id, {});
+    quad(corner.min, corner.max(), {0, 1}, {1, 0}, {1, 1, 1, 1});
+    miniMapMarker(world, corner, {});
+}
+
 void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Extras& extras) {
     ++frame_;
     drawCalls_ = 0;
@@ -372,22 +362,7 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             widgetShowsMap = true;
     }
 
-    if (extras.miniMap && !widgetShowsMap) {
-        UiRect corner;
-        const glm::vec2 screen(fb);
-        if (extras.miniMapViewport) {
-            const glm::vec4 vp = *extras.miniMapViewport;
-            corner = {{vp.x * screen.x, (1 - vp.y - vp.w) * screen.y}, {vp.z * screen.x, vp.w * screen.y}};
-        } else {
-            const float side = std::round(0.27f * screen.y), margin = std::round(0.025f * screen.y);
-            corner = {{screen.x - margin - side, margin}, {side, side}};
-        }
-        const float border = std::max(2.f, std::round(screen.y / 360));
-        rect({corner.min - glm::vec2(border), corner.size + glm::vec2(2 * border)}, {0.1f, 0.1f, 0.1f, 0.85f});
-        use(extras.miniMap->id, {});
-        quad(corner.min, corner.max(), {0, 1}, {1, 0}, {1, 1, 1, 1});
-        miniMapMarker(world, corner, {});
-    }
+    if (extras.miniMap && !widgetShowsMap) cornerMap(world, *extras.miniMap, extras.miniMapViewport);
 
     for (const UiNode& n : nodes) {
         const glm::vec2 scale = n.canvas->scaleFactor() * toPixels;
@@ -419,6 +394,7 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
         }
     }
 
+    if (extras.overlay) screenOverlay(*extras.overlay, fb);
     if (extras.toasts) toasts(*extras.toasts, fb);
 
     if (!extras.debugLines.empty()) {

@@ -28,6 +28,7 @@
 
 namespace furrow {
 class Image;
+class ScreenOverlay;
 class ToastOverlay;
 class World;
 struct UiNode;
@@ -49,6 +50,7 @@ class UiDrawer {
 public:
     struct Extras {
         const ToastOverlay* toasts = nullptr;
+        const ScreenOverlay* overlay = nullptr;    // the platform's banners and full-screen panel
         const GlTexture* miniMap = nullptr;        // this frame's mini-map view, if any
         std::optional<glm::vec4> miniMapViewport;  // fractions of the screen, origin bottom left
         std::vector<std::string> debugLines;       // drawn small at the top left (frame report)
@@ -98,7 +100,10 @@ private:
     void text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
               TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut = nullptr);
     void miniMapMarker(const World& world, const UiRect& r, const Clip& clip);
+    void cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport);
     void toasts(const ToastOverlay& overlay, glm::ivec2 framebuffer);
+    void screenOverlay(const ScreenOverlay& overlay, glm::ivec2 framebuffer);  // UiDrawerOverlay.cpp
+    bool picture(const std::string& name, const UiRect& r);  // false when there is no such picture
 
     GlProgram program_;
     GLuint vao_ = 0, vbo_ = 0;

@@ -60,12 +60,14 @@ void Application::setIdentifier(const std::string& identifier) {
 }
 
 std::string Application::operatingSystem() const {
+    if (deviceOverride_.operatingSystem) return *deviceOverride_.operatingSystem;
     utsname names{};
     if (uname(&names) != 0) return "Unknown";
     return fmt::format("{} {} {}", names.sysname, names.release, names.machine);
 }
 
 int Application::systemMemoryMegabytes() const {
+    if (deviceOverride_.systemMemoryMegabytes) return *deviceOverride_.systemMemoryMegabytes;
     struct sysinfo info {};
     if (sysinfo(&info) == 0 && info.totalram > 0)
         return static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit / (1024ull * 1024ull));
@@ -98,6 +100,7 @@ void Application::reflect(TypeRegistry& r) {
         .property("platformName", &Application::platformName)
         .property("operatingSystem", &Application::operatingSystem)
         .property("systemMemoryMegabytes", &Application::systemMemoryMegabytes)
+        .property("apiLevel", &Application::apiLevel)
         .property("reachability", &Application::reachability)
         .property("quitRequested", &Application::quitRequested)
         .computed<bool>("reachabilityOverridden",
@@ -107,6 +110,12 @@ void Application::reflect(TypeRegistry& r) {
         .operation("quit", &Application::quit)
         .operationWith<void, Reachability>("setReachabilityOverride",
                                            [](Application& a, Reachability v) { a.setReachabilityOverride(v); })
+        .operationWith<void, std::string, int, int>(
+            "setDeviceOverride",
+            [](Application& a, const std::string& os, int memory, int api) {
+                a.setDeviceOverride({os, memory, api});
+            })
+        .operationWith<void>("clearDeviceOverride", [](Application& a) { a.setDeviceOverride({}); })
         .operationWith<void>("clearReachabilityOverride",
                              [](Application& a) { a.setReachabilityOverride(std::nullopt); });
 }

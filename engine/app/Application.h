@@ -43,6 +43,17 @@ public:
     std::string operatingSystem() const;
     // Physical memory in megabytes; 0 when it cannot be read.
     int systemMemoryMegabytes() const;
+    // The platform's API level (Android's SDK number); 0 where the platform has none (desktop).
+    int apiLevel() const { return deviceOverride_.apiLevel.value_or(0); }
+
+    // For tests and the console: pretend to be another device. Unset members read the machine.
+    struct DeviceOverride {
+        std::optional<std::string> operatingSystem;
+        std::optional<int> systemMemoryMegabytes;
+        std::optional<int> apiLevel;
+    };
+    void setDeviceOverride(DeviceOverride device) { deviceOverride_ = std::move(device); }
+    const DeviceOverride& deviceOverride() const { return deviceOverride_; }
 
     // The override when one is set, else the machine's interfaces right now.
     Reachability reachability() const;
@@ -63,6 +74,7 @@ private:
     std::string identifier_ = defaultIdentifier;
     bool quitRequested_ = false;
     std::optional<Reachability> reachabilityOverride_;
+    DeviceOverride deviceOverride_;
 };
 
 }  // namespace furrow

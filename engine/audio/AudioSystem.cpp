@@ -49,7 +49,7 @@ void AudioSystem::detach(AudioSource& source) {
 }
 
 void AudioSystem::frameEnded(World& world) {
-    const double seconds = world.time().realDelta();
+    const double seconds = mixer_.suspended() ? 0.0 : world.time().realDelta();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active_.size(); ++i) {
         AudioSource* s = active_[i];

@@ -39,6 +39,10 @@ public:
     float globalVolume() const { return mixer_.globalVolume(); }
     void setGlobalVolume(float volume) { mixer_.setGlobalVolume(volume); }
 
+    // While suspended (the application lost its focus) nothing is heard and no source moves on.
+    bool suspended() const { return mixer_.suspended(); }
+    void setSuspended(bool suspended) { mixer_.setSuspended(suspended); }
+
     // Sources with something playing (or paused).
     std::size_t activeSourceCount() const { return active_.size(); }
 

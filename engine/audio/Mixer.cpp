@@ -111,6 +111,16 @@ void Mixer::setGlobalVolume(float volume) {
     globalVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
 }
 
+bool Mixer::suspended() const {
+    std::lock_guard lock(mutex_);
+    return suspended_;
+}
+
+void Mixer::setSuspended(bool suspended) {
+    std::lock_guard lock(mutex_);
+    suspended_ = suspended;
+}
+
 void Mixer::mix(float* out, int frames, int channels, int rate) {
     assert(out && frames >= 0 && channels > 0 && rate > 0);
     std::lock_guard mixing(mixMutex_);
@@ -118,6 +128,7 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
     float global;
     {
         std::lock_guard lock(mutex_);
+        if (suspended_) return;
         scratch_.assign(voices_.begin(), voices_.end());  // keeps its capacity: no allocation once warm
         global = globalVolume_;
     }

@@ -47,6 +47,9 @@ public:
 
     float globalVolume() const;
     void setGlobalVolume(float volume);  // clamped to 0..1
+    // A suspended mixer is silent and its voices stand still, as when the application loses focus.
+    bool suspended() const;
+    void setSuspended(bool suspended);
 
     // The output never goes beyond this: louder sums are turned down by the limiter.
     static constexpr float limiterCeiling = 0.95f;
@@ -77,6 +80,7 @@ private:
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     float globalVolume_ = 1;
+    bool suspended_ = false;
     std::mutex mixMutex_;         // serialises mix() calls; the game thread never takes it
     std::vector<Voice> scratch_;  // mix()'s copy of the voices, under mixMutex_
     float limiterPeak_ = 0;       // the limiter's held peak, under mixMutex_

@@ -7,7 +7,7 @@ namespace furrow {
 int Time::advance(float realSeconds) {
     realSeconds = std::max(0.f, realSeconds);
     realDelta_ = realSeconds;
-    delta_ = realSeconds * scale_;
+    delta_ = suspended_ ? 0.f : realSeconds * scale_;
     realTime_ += realSeconds;
     gameTime_ += delta_;
     ++frameCount_;

@@ -19,6 +19,10 @@ public:
     float smoothDelta() const { return delta_ > 0 ? smoothDelta_ : 0.f; }
     float scale() const { return scale_; }
     void setScale(float scale) { scale_ = scale < 0 ? 0 : scale; }
+    // While the application is suspended (another app or a full-screen ad covers it) game time
+    // stands still whatever the scale; the scale the game set is kept for when it comes back.
+    bool suspended() const { return suspended_; }
+    void setSuspended(bool suspended) { suspended_ = suspended; }
     // Game seconds since the world started; inside a physics step, the time of that step (so
     // steps run in one frame read times 0.02 s apart).
     double gameTime() const { return inPhysicsStep_ ? physicsTime_ : gameTime_; }
@@ -40,6 +44,7 @@ private:
     double gameTime_ = 0, realTime_ = 0, physicsBacklog_ = 0, physicsTime_ = 0;
     std::int64_t frameCount_ = 0;
     bool inPhysicsStep_ = false;
+    bool suspended_ = false;
 };
 
 }  // namespace furrow

@@ -57,13 +57,17 @@ World::~World() { clear(); }
 
 void World::clear() {
     pendingScene_.reset();
+    // Everything goes: destruction asked for by a hook meanwhile must not take objects out of
+    // the lists being walked, so it only queues (and the queue is dropped below).
+    const bool wasFlushing = flushing_;
+    flushing_ = true;
     for (Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
-        for (std::size_t i = 0; i < scene->roots_.size(); ++i)  // by index, as in applySceneSwitch
-            if (SceneObject* root = scene->roots_[i].get()) runDestroyHooks(*root);
+        runDestroyHooksOfRoots(*scene);
         for (auto& e : routines_) e->stopped = true;
         sweepRoutines();
         scene->roots_.clear();
     }
+    flushing_ = wasFlushing;
     delayedCalls_.clear();
     pendingDestroys_.clear();
     firstFrameQueue_.clear();
@@ -88,10 +92,14 @@ void World::applySceneSwitch() {
     if (!pendingScene_) return;
     std::unique_ptr<Scene> old = std::move(activeScene_);
     activeScene_ = std::move(pendingScene_);
-    // Walked by index: a hook may add a root to the old scene (an object unparented while its
-    // scene goes), and that one goes too.
-    for (std::size_t i = 0; i < old->roots_.size(); ++i)
-        if (SceneObject* root = old->roots_[i].get()) runDestroyHooks(*root);
+    {
+        // As in clear(): destruction asked for by the old scene's last moments only queues, so
+        // the list of roots being walked stays whole.
+        const bool wasFlushing = flushing_;
+        flushing_ = true;
+        runDestroyHooksOfRoots(*old);
+        flushing_ = wasFlushing;
+    }
     sweepRoutines();
     // Drop what referred to the old scene's objects.
     std::erase_if(pendingDestroys_, [](const PendingDestroy& p) { return !p.object && !p.component; });
@@ -215,6 +223,13 @@ void World::runDestroyHooks(Component& c) {
     std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &c; });
     c.destroyed_ = true;
     if (c.created_) c.onDestroyed();
+}
+
+void World::runDestroyHooksOfRoots(Scene& scene) {
+    // By index: a component's last moment may move one of its objects to the root of the scene
+    // it is leaving, which grows the list being walked.
+    for (std::size_t i = 0; i < scene.roots_.size(); ++i)
+        if (SceneObject* root = scene.roots_[i].get()) runDestroyHooks(*root);
 }
 
 void World::runDestroyHooks(SceneObject& object) {

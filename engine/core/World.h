@@ -160,6 +160,7 @@ private:
     void makeNotLive(Component& component, bool objectWentInactive);
     void destroyNow(SceneObject& object);
     void destroyNow(Component& component);
+    void runDestroyHooksOfRoots(Scene& scene);
     void runDestroyHooks(SceneObject& object);
     void runDestroyHooks(Component& component);
     void attachDetached(std::unique_ptr<SceneObject> object, SceneObject* parent, Scene& scene);

@@ -30,6 +30,7 @@ enum Kind : int { kindInt = 1, kindFloat = 2, kindString = 3 };
 struct OpenFailure {
     std::string reason;
     bool contentsAtFault = true;
+    int code = SQLITE_OK;
 };
 
 bool contentsError(int code) {
@@ -38,7 +39,7 @@ bool contentsError(int code) {
 }
 
 OpenFailure sqliteFailure(sqlite3* db, int code) {
-    return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), contentsError(code)};
+    return {db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code), contentsError(code), code};
 }
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
@@ -195,12 +196,15 @@ std::optional<OpenFailure> Preferences::Impl::open() {
 
 // Reads the saved values of a store that cannot be written, then lets it go: nothing is saved.
 // A store in WAL mode needs a writable folder for its shared-memory file even to be read; where
-// there is none, it is read as an immutable file.
+// there is none, it is read as an immutable file. Only then: an immutable read ignores locks, so
+// a store that is busy (another program writing it) is not read at all.
 std::optional<OpenFailure> Preferences::Impl::openReadOnly() {
     std::optional<OpenFailure> failure;
     for (const std::string& name : {file.string(), "file:" + file.string() + "?immutable=1"}) {
+        if (failure && (failure->code & 0xff) != SQLITE_CANTOPEN && (failure->code & 0xff) != SQLITE_READONLY) break;
         const int flags = SQLITE_OPEN_READONLY | (name.starts_with("file:") ? SQLITE_OPEN_URI : 0);
         int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc == SQLITE_OK) sqlite3_busy_timeout(db, busyTimeoutMs);
         failure = rc != SQLITE_OK ? std::optional(sqliteFailure(db, rc)) : checkIntegrity();
         if (!failure) failure = checkSchema(false);
         if (!failure) failure = load();
@@ -213,7 +217,9 @@ std::optional<OpenFailure> Preferences::Impl::openReadOnly() {
 
 std::optional<OpenFailure> Preferences::Impl::checkIntegrity() {
     std::string result;
-    int rc = forEachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* row) {
+    // The full check: the quick one misses an index out of step with its table, and a save into
+    // such a store writes a second row for a key instead of replacing it.
+    int rc = forEachRow(db, "PRAGMA integrity_check", [&](sqlite3_stmt* row) {
         if (result.empty()) result = columnText(row, 0);
     });
     if (rc != SQLITE_DONE) return sqliteFailure(db, rc);
@@ -256,7 +262,7 @@ std::optional<OpenFailure> Preferences::Impl::checkSchema(bool writable) {
     bool anyTable = false, prefsTable = false;
     if (auto failure = readTables(anyTable, prefsTable)) return failure;
     if (!anyTable) {
-        noTable = !writable;
+        noTable = !writable;  // read-only: an empty store, nothing to load
         if (noTable) return std::nullopt;
         if (auto failure = createSchema()) return failure;
         if (auto failure = readTables(anyTable, prefsTable)) return failure;
@@ -322,12 +328,13 @@ Preferences::Preferences(std::filesystem::path file) : impl_(std::make_unique<Im
     if (!failure->contentsAtFault) {
         // The store may be perfectly good: read what it holds, touch nothing, save nothing.
         if (std::optional<OpenFailure> readFailure = impl_->openReadOnly()) {
-            log::error("cannot open the preferences store {}: {}; it is left as it is, and this session "
-                       "starts from default preferences and saves nothing",
+            log::error("cannot open the preferences store {}: {}; it is left as it is, and preferences are "
+                       "kept in memory only: nothing is saved this session",
                        path.string(), failure->reason);
         } else {
-            log::error("cannot write the preferences store {}: {}; its saved progress is used, but nothing "
-                       "is saved this session (check the permissions of the file and its folder)",
+            log::error("cannot write the preferences store {}: {}; its saved progress is used, but preferences "
+                       "are kept in memory only: nothing is saved this session (check the permissions of the "
+                       "file and its folder)",
                        path.string(), failure->reason);
         }
         impl_->saveRefusalSaid = true;

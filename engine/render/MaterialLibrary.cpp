@@ -1,5 +1,7 @@
 #include "engine/render/MaterialLibrary.h"
 
+#include "engine/base/TextFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -87,7 +89,7 @@ std::string MaterialLibrary::loadJson(std::string_view text, std::string_view or
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // numbers out of range too, not only syntax
         return std::string(origin) + ": not valid JSON (" + e.what() + ")";
     }
     if (!root.is_object()) return std::string(origin) + ": expected an object of named materials";
@@ -103,11 +105,9 @@ std::string MaterialLibrary::loadJson(std::string_view text, std::string_view or
 }
 
 std::string MaterialLibrary::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file.string() + ": cannot open the material file";
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadJson(text.str(), file.string());
+    std::string text, why;
+    if (!readTextFile(file, text, why)) return file.string() + ": cannot read the material file: " + why;
+    return loadJson(text, file.string());
 }
 
 }  // namespace furrow

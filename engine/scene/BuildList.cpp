@@ -1,5 +1,7 @@
 #include "engine/scene/BuildList.h"
 
+#include "engine/base/TextFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -18,14 +20,12 @@ std::string BuildList::nameAt(int index) const {
 }
 
 bool BuildList::read(const std::filesystem::path& file, std::string_view label, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = std::string(label) + ": cannot open the build list (does it exist?)";
+    std::string text, why;
+    if (!readTextFile(file, text, why)) {
+        if (error) *error = std::string(label) + ": cannot read the build list: " + why;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(std::move(text).str(), label, error);
+    return parse(text, label, error);
 }
 
 bool BuildList::parse(std::string_view text, std::string_view label, std::string* error) {
@@ -36,7 +36,7 @@ bool BuildList::parse(std::string_view text, std::string_view label, std::string
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // numbers out of range too, not only syntax
         return fail(std::string("not valid JSON: ") + e.what());
     }
     const auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();

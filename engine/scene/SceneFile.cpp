@@ -1,5 +1,7 @@
 #include "engine/scene/SceneFile.h"
 
+#include "engine/base/TextFile.h"
+
 #include "engine/scene/file/Compiler.h"
 
 #include <fstream>
@@ -34,15 +36,13 @@ SceneParseResult parseSceneText(const TypeRegistry& registry, std::string_view t
 SceneParseResult parseSceneFile(const TypeRegistry& registry, const std::filesystem::path& file,
                                 const SceneParseOptions& options) {
     const std::string label = scenefile::Compiler::displayName(file, options.displayRoot);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!readTextFile(file, text, why)) {
         SceneParseResult result;
-        result.errors.push_back({label, "", 0, 0, "cannot open the file (does it exist?)", ""});
+        result.errors.push_back({label, "", 0, 0, why, ""});
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseSceneText(registry, std::move(text).str(), label, options);
+    return parseSceneText(registry, text, label, options);
 }
 
 }  // namespace furrow

@@ -226,7 +226,14 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
     };
     const TypeRegistry* registry = &world_.registry();
     op->thread_ = std::thread([raw, registry, file = target.file, options = std::move(options)] {
-        SceneParseResult result = parseSceneFile(*registry, file, options);
+        SceneParseResult result;
+        try {
+            result = parseSceneFile(*registry, file, options);
+        } catch (const std::exception& e) {
+            // Nothing may leave the thread: an escaping exception would end the program.
+            result = SceneParseResult{};
+            result.errors.push_back({file.string(), "", 0, 0, std::string("loading failed: ") + e.what(), ""});
+        }
         if (!result.ok()) {
             const std::string errors = formatErrors(result.errors);
             if (!raw->cancel_.load()) refuse(raw->name_, errors, nullptr);

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/DebugDraw.h"
 
 namespace furrow {
 
@@ -19,6 +20,14 @@ GizmoShape DrawGizmos::shape() const {
         s.size = glm::vec3(size);
     }
     return s;
+}
+
+void DrawGizmos::onLateFrame() {
+    DebugDraw* debug = drawGizmo ? DebugDraw::active(world()) : nullptr;
+    if (!debug) return;
+    const GizmoShape s = shape();
+    if (s.type == GizmoType::Sphere) debug->sphere(s.centre, s.size.x, s.color);
+    else debug->box(s.centre, s.size, s.color);
 }
 
 void reflectGizmoType(TypeRegistry& r) { r.enumeration<GizmoType>("GizmoType", {{"Sphere", 0}, {"Box", 1}}); }

@@ -1,6 +1,7 @@
 #pragma once
-// A shape drawn over the scene in the window's debug view so a designer sees a volume: a sphere
-// or a box at the object's position plus `offset`, sized by a collider's bounds or by `size`.
+// A shape drawn over the scene in the window's debug view (F2) so a designer sees a volume: a
+// sphere or a box at the object's position plus `offset`, sized by a collider's bounds or by
+// `size`. Without the debug view (and headless) it costs one look-up a frame.
 #include "engine/base/Color.h"
 #include "engine/core/Component.h"
 
@@ -32,6 +33,10 @@ public:
     GizmoShape shape() const;
 
     static void reflect(TypeRegistry& registry);
+
+protected:
+    // Late, so the shape stands where the frame left the object.
+    void onLateFrame() override;
 };
 
 void reflectGizmoType(TypeRegistry& registry);

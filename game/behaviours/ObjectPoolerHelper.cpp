@@ -7,8 +7,11 @@
 
 namespace furrow {
 
-void ObjectPoolerHelper::onCreated() {
-    if (createOnStart) CreatePoolList();
+void ObjectPoolerHelper::makePoolsOnce() {
+    // Objects hidden or destroyed while a scene unloads must not make new ones.
+    if (poolsMade_ || !createOnStart || object().isDestroyed() || !object().activeInHierarchy()) return;
+    poolsMade_ = true;
+    CreatePoolList();
 }
 
 void ObjectPoolerHelper::CreatePoolSimple() {
@@ -18,6 +21,7 @@ void ObjectPoolerHelper::CreatePoolSimple() {
 }
 
 void ObjectPoolerHelper::CreatePoolList() {
+    poolsMade_ = true;
     for (Pooler& record : pooler) {
         const SceneObject* original = record.objecttoPool.get();
         if (!original) {
@@ -39,6 +43,7 @@ Ref<SceneObject> ObjectPoolerHelper::spawn(SceneObject* taken) {
 }
 
 Ref<SceneObject> ObjectPoolerHelper::take(Pooler& record) {
+    makePoolsOnce();
     PooledList list{std::move(record.pooledObjects), record.counter};
     if (list.objects.empty()) emptyWarning_.warn(*this, "ObjectPoolerHelper: the pool is empty (not made yet, or its copies are gone)");
     SceneObject* taken = list.objects.empty() ? nullptr : ObjectPooler::instance().GetPooledObject(list);

@@ -1,9 +1,9 @@
 #pragma once
 // Pools described in the scene as records and driven by scene bindings. Taking from a pool
 // spawns: the copy is placed at this helper's object and activated (effects hide themselves, an
-// AutoDisable on the template, which gives them back). Pools are made once, when the helper is
-// created (or by CreatePool*), so objects after it in the scene can spawn from their first
-// moment; they go with the helper's scene.
+// AutoDisable on the template, which gives them back). Pools are made once, before the helper's
+// first frame or at the first take if that comes earlier (or by CreatePool*), never while its
+// scene is being torn down; they go with the helper's scene.
 #include "engine/core/Component.h"
 #include "game/behaviours/BehaviourSupport.h"
 #include "game/behaviours/ObjectPooler.h"
@@ -28,7 +28,7 @@ struct Pooler {
 class ObjectPoolerHelper : public Component {
 public:
     std::vector<Pooler> pooler;
-    bool createOnStart = true;  // make the list pools when created
+    bool createOnStart = true;  // make the list pools by themselves (first frame or first take)
 
     void CreatePoolSimple();
     void CreatePoolList();
@@ -41,13 +41,15 @@ public:
     static void reflect(TypeRegistry& registry);
 
 protected:
-    void onCreated() override;
+    void onFirstFrame() override { makePoolsOnce(); }
 
 private:
+    void makePoolsOnce();
     Pooler* recordOf(PoolObjectType type);
     Ref<SceneObject> take(Pooler& record);
     Ref<SceneObject> spawn(SceneObject* taken);
     OnceWarning emptyWarning_;
+    bool poolsMade_ = false;
 };
 
 void reflectPoolObjectType(TypeRegistry& registry);

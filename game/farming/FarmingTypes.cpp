@@ -6,6 +6,8 @@
 #include "game/farming/AutoScallingCrop.h"
 #include "game/farming/EngineStartButton.h"
 #include "game/farming/FieldAreaTrigger.h"
+#include "game/farming/FieldPaint.h"
+#include "game/farming/FieldPainter.h"
 #include "game/farming/GrainManager.h"
 #include "game/farming/GrassController.h"
 #include "game/farming/HarvestingController.h"
@@ -48,6 +50,8 @@ void registerFarmingTypes(TypeRegistry& r) {
     SprayController::reflect(r);
     HarvestingController::reflect(r);
     GrassController::reflect(r);
+    FieldPaint::reflect(r);
+    FieldPainter::reflect(r);
 
     // grain, trolley and parking
     AutoScallingCrop::reflect(r);

@@ -1,9 +1,12 @@
 #pragma once
-#include <functional>
 // What the field-work components (plough, seeder, waterer, sprayer, harvester, grass cutter)
 // share: the speed of the player's vehicle, the task sequencer, and the shutdown once the task is
 // done. Each of them sits on a working volume of the tool and reacts to the field objects it
 // touches.
+#include "game/state/TaskKinds.h"
+
+#include <functional>
+
 namespace furrow {
 
 class Component;
@@ -12,18 +15,18 @@ class ToolsController;
 
 namespace fieldwork {
 
-// Speed thresholds in km/h: a contact counts only while the vehicle is strictly faster.
-inline constexpr float plowingSpeed = 5.0f;
-inline constexpr float seedingSpeed = 6.5f;
-inline constexpr float wateringSpeed = 7.0f;
-inline constexpr float sprayingSpeed = 7.0f;
-inline constexpr float harvestingSpeed = 9.0f;
-inline constexpr float grassCuttingSpeed = 7.0f;
+// Speed thresholds in km/h (a contact counts only while the vehicle is strictly faster) and the
+// tags of the field objects, from the table of task kinds.
+inline constexpr float plowingSpeed = taskKind(TaskType::Plowing).speed;
+inline constexpr float seedingSpeed = taskKind(TaskType::Seeding).speed;
+inline constexpr float wateringSpeed = taskKind(TaskType::Watering).speed;
+inline constexpr float sprayingSpeed = taskKind(TaskType::Spraying).speed;
+inline constexpr float harvestingSpeed = taskKind(TaskType::Harvesting).speed;
+inline constexpr float grassCuttingSpeed = taskKind(TaskType::GrassCutting).speed;
 
-// Tags of the field objects.
-inline constexpr const char* plowingTag = "plowing";
-inline constexpr const char* seedingTag = "seeding";
-inline constexpr const char* cropTag = "crop";
+inline constexpr const char* plowingTag = taskKind(TaskType::Plowing).workedTag;
+inline constexpr const char* seedingTag = taskKind(TaskType::Seeding).workedTag;
+inline constexpr const char* cropTag = taskKind(TaskType::Watering).workedTag;
 
 // The current speed (km/h) of the active player vehicle; 0 without a vehicle manager or vehicle.
 float playerSpeed();

@@ -1,12 +1,12 @@
 #include "game/farming/LevelHandlerFarming.h"
 
-#include "engine/core/LateBinding.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/farming/ToolsController.h"
 #include "game/state/GameManager.h"
+#include "game/state/ScreenFader.h"
 #include "sdk/vehicle/VehicleController.h"
 
 #include <algorithm>
@@ -146,7 +146,7 @@ void LevelHandlerFarming::onEnabled() {
 
 void LevelHandlerFarming::onFirstFrame() {
     if (ToolsController* sequencer = ToolsController::instance.get())
-        callOperation(sequencer->imagerFader.get(), "FadedEffect", {Value(true), Value(1.0f)});
+        if (ScreenFader* fader = ScreenFader::in(sequencer->imagerFader.get())) fader->FadedEffect(true, 1.0f);
     EnableLevel();
     if (destroyAfterCall) world().destroy(*this);
 }

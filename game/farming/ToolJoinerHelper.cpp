@@ -5,7 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/farming/ToolsController.h"
-#include "game/state/GameManager.h"
+#include "game/state/LevelHud.h"
+#include "game/state/ScreenFader.h"
 
 namespace furrow {
 
@@ -16,10 +17,10 @@ void ToolJoinerHelper::onTriggerStaying(Collider& other) {
     for (std::size_t i = 0; i < joiner.size(); ++i) {
         if (joiner[i].tagToDetect != tag) continue;
         if (joiner[i].isGameComplete)
-            callOperation(GameManager::Instance().GamePlayHandler(), "CallLevelCompleteUnlock_RateUSPanel");
+            if (LevelHud* hud = LevelHud::of()) hud->LevelWon();
         callOperation(findComponentByClass(world(), "SoundManager"), "PlayTaskDoneSound", {Value(0), Value(false)});
         if (ToolsController* tc = ToolsController::instance.get())
-            callOperation(tc->imagerFader.get(), "FadedEffect", {Value(true)});
+            if (ScreenFader* fader = ScreenFader::in(tc->imagerFader.get())) fader->FadedEffect(true);
         if (i < joiner.size()) {
             const SceneEvent event = joiner[i].actionComplete.onActionComplete;
             event.invoke();

@@ -10,7 +10,10 @@
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
 #include "game/farming/AutoScallingCrop.h"
+#include "game/farming/GrainManager.h"
+#include "game/farming/PlayerCheckPointCustome.h"
 #include "game/state/GameManager.h"
+#include "game/state/LevelHud.h"
 #include "sdk/minimap/MiniMap.h"
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -25,29 +28,8 @@ Ref<ToolsController> ToolsController::instance;
 
 namespace {
 
-Component* gamePlayHandler() { return GameManager::Instance().GamePlayHandler(); }
-
-// A scene-object field of the level flow (toolBtn, stooryTeller), or nullptr.
-SceneObject* gamePlayHandlerObject(const char* field) {
-    Component* handler = gamePlayHandler();
-    if (!handler) return nullptr;
-    const Value v = readField(handler, field);
-    const Ref<SceneObject>* ref = v.as<Ref<SceneObject>>();
-    return ref ? ref->get() : nullptr;
-}
-
 void setActive(const Ref<SceneObject>& object, bool active) {
     if (SceneObject* o = object.get()) o->setActive(active);
-}
-
-// Depth first through `root` and its descendants, inactive ones included.
-void collectByClass(SceneObject& root, std::string_view className, std::vector<Component*>& out) {
-    const TypeRegistry& registry = root.world().registry();
-    if (const ClassInfo* info = registry.find(className)) {
-        for (const auto& c : root.components())
-            if (!c->isDestroyed() && registry.isInstance(*c, *info)) out.push_back(c.get());
-    }
-    for (const auto& child : root.children()) collectByClass(*child, className, out);
 }
 
 }  // namespace
@@ -89,7 +71,7 @@ void ToolsController::UpdateTasks() {
     }
 
     // Every task is done.
-    callOperation(gamePlayHandler(), "CallLevelCompleteUnlock_RateUSPanel");
+    if (LevelHud* hud = LevelHud::of()) hud->LevelWon();
     ImmobilizePlayer(true);
     StopPlayer(true);
     SetEnginePlayer(false);
@@ -139,10 +121,8 @@ Routine ToolsController::DisplayMsg() {
     // Real time: the hold ends on time even while the game is paused.
     co_await wait::realSeconds(currentTask.taskMsgDelay);
     StopPlayer(false);
-    if (!currentTask.taskMsg.empty()) {
-        if (SceneObject* teller = gamePlayHandlerObject("stooryTeller"))
-            callOperation(componentByClass(*teller, "ObjectiveHandler"), "TypText", {Value(currentTask.taskMsg)});
-    }
+    if (!currentTask.taskMsg.empty())
+        if (LevelHud* hud = LevelHud::of()) hud->ShowObjective(currentTask.taskMsg);
 }
 
 void ToolsController::ShowDestination(bool enable) { setActive(currentTask.taskDestination, enable); }
@@ -154,10 +134,10 @@ void ToolsController::ShowEnableAfterLifeCompleted(bool enable) {
 }
 
 void ToolsController::ShowParkingArrows(TaskType taskType) {
-    const char* operation = taskType == TaskType::Trolly_to_WareHouse ? "EnableWareHousesArrows"
-                            : taskType == TaskType::Parking           ? "EnableParkingArrows"
-                                                                      : nullptr;
-    if (operation) callOperation(findComponentByClass(world(), "ArrowsHandler"), operation, {Value(true)});
+    LevelHud* hud = LevelHud::of();
+    if (!hud) return;
+    if (taskType == TaskType::Trolly_to_WareHouse) hud->ShowArrows(LevelHud::Arrows::WareHouses);
+    else if (taskType == TaskType::Parking) hud->ShowArrows(LevelHud::Arrows::Parking);
 }
 
 // ---- tool ----
@@ -184,7 +164,7 @@ void ToolsController::EnableTool(bool enable) {
     if (currentTask.taskType == TaskType::AttachingTool && currentTool.toolJoinerIndicator)
         ShowToolJoinerHelper(!enable);
     if (currentTool.tool) ShowTool(enable);
-    callOperation(findComponentByClass(world(), "ArrowsHandler"), "EnableLevelsArrows", {Value(true)});
+    if (LevelHud* hud = LevelHud::of()) hud->ShowArrows(LevelHud::Arrows::Level);
 }
 
 void ToolsController::ShowToolJoinerHelper(bool enable) { setActive(currentTool.toolJoinerIndicator, enable); }
@@ -255,7 +235,7 @@ void ToolsController::SetCurrentToolTrolly() {
 }
 
 void ToolsController::OffloadingCall() {
-    callOperation(findComponentByClass(world(), "GrainManager"), "OffloadingCall");
+    if (GrainManager* grain = GrainManager::instance.get()) grain->OffloadingCall();
 
     SceneObject* model = currentTool.tool.get();
     if (!model || model->childCount() == 0) return;
@@ -274,28 +254,30 @@ AutoScallingCrop* ToolsController::GetAutoScallingCrop() const {
 // ---- HUD ----
 
 void ToolsController::EnableToolBtn(bool enable) {
-    if (SceneObject* button = gamePlayHandlerObject("toolBtn")) button->setActive(enable);
+    if (LevelHud* hud = LevelHud::of())
+        if (SceneObject* button = hud->ToolButton()) button->setActive(enable);
 }
 
 void ToolsController::ToolBtnInteraction(bool enable) {
-    callOperation(gamePlayHandler(), "ToolBtnInteraction", {Value(enable)});
+    if (LevelHud* hud = LevelHud::of()) hud->ToolButtonInteraction(enable);
 }
 
 void ToolsController::TintToolBtn(float r, float g, float b, float a) {
-    if (SceneObject* button = gamePlayHandlerObject("toolBtn"))
-        if (Image* image = button->get<Image>()) image->color = Color{r, g, b, a};
+    if (LevelHud* hud = LevelHud::of())
+        if (SceneObject* button = hud->ToolButton())
+            if (Image* image = button->get<Image>()) image->color = Color{r, g, b, a};
 }
 
 void ToolsController::ShowFillBarPanel(bool enable) { setActive(fillBarPanel, enable); }
 
 void ToolsController::ResetFillBarPanel() {
     if (SceneObject* panel = fillBarPanel.get())
-        callOperation(componentByClass(*panel, "FillBarHelpingScript"), "ResetValues");
+        if (ProgressDisplay* bar = panel->get<ProgressDisplay>()) bar->ResetValues();
 }
 
 void ToolsController::StartFillBar(float counter, float maxTofill) {
     if (SceneObject* panel = fillBarPanel.get())
-        callOperation(componentByClass(*panel, "FillBarHelpingScript"), "Fill", {Value(counter), Value(maxTofill)});
+        if (ProgressDisplay* bar = panel->get<ProgressDisplay>()) bar->Fill(counter, maxTofill);
 }
 
 void ToolsController::SetMapTarget() {
@@ -349,9 +331,9 @@ void ToolsController::EnablePlayer(bool enable) {
 void ToolsController::WinPlayerParticles(bool enable) {
     auto* vehicle = vehicleOrWarn(currentVehicle(), "WinPlayerParticles");
     if (!vehicle) return;
-    std::vector<Component*> found;
-    collectByClass(vehicle->object(), "PlayerCheckPointCustome", found);
-    if (!found.empty()) callOperation(found.front(), "ShowWinParticles", {Value(enable)});
+    std::vector<PlayerCheckPointCustome*> found;
+    vehicle->object().getAllInChildren<PlayerCheckPointCustome>(found, true);
+    if (!found.empty()) found.front()->ShowWinParticles(enable);
 }
 
 void ToolsController::PlayeAudioStop(bool stop) {

@@ -1,9 +1,9 @@
 #include "game/farming/TrollyStoper.h"
 
-#include "engine/core/LateBinding.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/farming/ToolsController.h"
+#include "game/state/ScreenFader.h"
 
 namespace furrow {
 
@@ -12,7 +12,7 @@ void TrollyStoper::onTriggerEntered(Collider& other) {
     ToolsController* tc = ToolsController::instance.get();
     if (tc) {
         tc->EnableToolBtn(true);
-        callOperation(tc->imagerFader.get(), "FadedEffect", {Value(true)});
+        if (ScreenFader* fader = ScreenFader::in(tc->imagerFader.get())) fader->FadedEffect(true);
         tc->StopPlayer(true);
     }
     onEnter.onActionComplete.invoke();

@@ -5,12 +5,13 @@
 // inactive parent does nothing.
 #include "engine/base/Color.h"
 #include "engine/core/Component.h"
+#include "game/state/ScreenFader.h"
 
 namespace furrow {
 
 class Image;
 
-class AutoImageFader : public Component {
+class AutoImageFader : public Component, public ScreenFader {
 public:
     bool offAfterCall = true;
 
@@ -20,8 +21,8 @@ public:
     static constexpr float fadeOutHold = 1;
 
     // From black over 2 seconds.
-    void FadedEffect(bool fadeIn);
-    void FadedEffect(bool fadeIn, float fadedLength);
+    void FadedEffect(bool fadeIn) override;
+    void FadedEffect(bool fadeIn, float fadedLength) override;
     void FadedEffect(Color Startcolor, bool fadeIn, float fadedLength);
     void CallFadedMethod(Color Startcolor, bool fadeIn, float fadeLength);
 

@@ -2,6 +2,7 @@
 // The task progress bar with its percentage text. The first Fill that makes the bar full marks it
 // completed and raises actionComplete once; further fills change nothing until ResetValues().
 #include "engine/core/Component.h"
+#include "game/state/LevelHud.h"
 #include "game/state/LevelRecords.h"
 
 #include <string>
@@ -11,7 +12,7 @@ namespace furrow {
 class Image;
 class Text;
 
-class FillBarHelpingScript : public Component {
+class FillBarHelpingScript : public Component, public ProgressDisplay {
 public:
     Ref<Image> fillBar;
     Ref<Text> fillTxt;
@@ -19,8 +20,8 @@ public:
     bool completed = false;
 
     // Shows progress `counter` of `maxTofill`: the bar clamps to 0..1, the text does not ("133 %").
-    void Fill(float counter, float maxTofill);
-    void ResetValues();
+    void Fill(float counter, float maxTofill) override;
+    void ResetValues() override;
     float GetValues() const;
     void FillBarCompleted();
 

@@ -14,7 +14,11 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/StoredSoundSettings.h"
 #include "game/farming/ToolsController.h"
+#include "game/level/ArrowsHandler.h"
+#include "game/level/CounnterEffect.h"
+#include "game/level/ObjectiveHandler.h"
 #include "game/menu/AsynLoadingScreenBase.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -40,8 +44,7 @@ void setParentActive(const Ref<Text>& text, bool active) {
 // Counts a reward text up through the counter on its own object (skipped while there is none).
 void countUp(const Ref<Text>& text, int target) {
     if (Text* t = text.get())
-        callOperation(componentByClass(t->object(), "CounnterEffect"), "StartCounnterEffect",
-                      {Value(target), Value(false)});
+        if (CounnterEffect* counter = t->object().get<CounnterEffect>()) counter->StartCounnterEffect(target, false);
 }
 
 ToolsController* sequencer() { return ToolsController::instance.get(); }
@@ -66,7 +69,7 @@ void GamePlayHandler::setListenerVolume(float volume) const {
 void GamePlayHandler::setTimeScale(float scale) const { world().time().setScale(scale); }
 
 void GamePlayHandler::showInterstitial() const {
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "CallAdmob_Vantor_Interstitial");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->CallAdmob_Vantor_Interstitial();
 }
 
 void GamePlayHandler::setControlMode(int mode) const {
@@ -112,7 +115,7 @@ void GamePlayHandler::onFirstFrame() {
         analytics->progressionStart(" Level No" + std::to_string(level));
     ButtonsControlles(2);  // touch buttons are the starting control mode
     if (controlHovers.size() > 5) setActive(controlHovers[5], true);
-    callOperation(findComponentByClass(world(), "AdmobVantorAds_Multiple"), "HideBannerAdAdmob");
+    if (AdmobVantorAds_Multiple* ads = AdmobVantorAds_Multiple::instance.get()) ads->HideBannerAdAdmob();
 }
 
 void GamePlayHandler::onFrame() {
@@ -399,6 +402,21 @@ void GamePlayHandler::SteeringControlles(int index) {
 void GamePlayHandler::ShowStartEngineBtn() { setActive(startEngineBtn, true); }
 void GamePlayHandler::HideStartEngineBtn() { setActive(startEngineBtn, false); }
 void GamePlayHandler::ShowToolBtn(bool enable) { setActive(toolBtn, enable); }
+
+void GamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (ObjectiveHandler* objective = teller->get<ObjectiveHandler>()) objective->TypText(text);
+}
+
+void GamePlayHandler::ShowArrows(Arrows which) {
+    ArrowsHandler* arrows = ArrowsHandler::instance();
+    if (!arrows) return;
+    switch (which) {
+        case Arrows::Level: arrows->EnableLevelsArrows(true); break;
+        case Arrows::WareHouses: arrows->EnableWareHousesArrows(true); break;
+        case Arrows::Parking: arrows->EnableParkingArrows(true); break;
+    }
+}
 
 void GamePlayHandler::ToolBtnInteraction(bool enable) {
     if (SceneObject* button = toolBtn.get())

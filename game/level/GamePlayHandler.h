@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/state/LevelHud.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ class SoundManager;
 class Text;
 class TypeRegistry;
 
-class GamePlayHandler : public Component {
+class GamePlayHandler : public Component, public LevelHud {
 public:
     // ---- scene-set fields, in declaration order ----
     Ref<Text> TimeText;
@@ -108,6 +109,13 @@ public:
     void ToolBtnInteraction(bool enable);
     void ShowStoryTeller(bool enable);
     void OnCompleteListner();
+
+    // ---- what farming asks of the level (LevelHud) ----
+    void ShowObjective(const std::string& text) override;
+    void ShowArrows(Arrows which) override;
+    void LevelWon() override { CallLevelCompleteUnlock_RateUSPanel(); }
+    SceneObject* ToolButton() const override { return toolBtn.get(); }
+    void ToolButtonInteraction(bool enable) override { ToolBtnInteraction(enable); }
     void OnFailedListner();
     void OnPausedListner();
 

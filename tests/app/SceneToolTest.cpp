@@ -127,6 +127,32 @@ TEST_F(SceneToolTest, RenameAndOrderActOnTheChildrenOfAnObject) {
     EXPECT_EQ(names(), "a;b;c;");
     ASSERT_EQ(run({"rename", scene.string(), "--parent", id, "--name", "Post"}), 0);
     EXPECT_EQ(names(), "Post (0);Post (1);Post (2);");
+
+    // GoUTility's other steps on the same posts: each child holds a pole (a grandchild).
+    struct Step {
+        std::vector<std::string> args;
+        const char* path;  // in the first post, from the post
+        const char* component;
+        const char* key;
+        Json expected;
+    };
+    const Step steps[] = {
+        {{"scale", "--value", "[1, 3, 1]"}, "children/0", nullptr, "scale", Json::array({1, 3, 1})},
+        {{"meshes", "--value", "false", "--of-children"}, "children/0", "MeshRenderer", "enabled", false},
+        {{"material", "--value", "paint_red", "--of-children"}, "children/0", "MeshRenderer", "fields/materials",
+         Json::array({"paint_red"})},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.args[0]);
+        std::vector<std::string> args{step.args[0], scene.string(), "--parent", id};
+        args.insert(args.end(), step.args.begin() + 1, step.args.end());
+        ASSERT_EQ(run(args), 0);
+        SceneDocument now = open(scene);
+        Json& pole = (*now.findObject(id))["children"][0]["children"][0];
+        const Json& holder = step.component ? *SceneDocument::component(pole, step.component) : pole;
+        EXPECT_EQ(holder.at(Json::json_pointer("/" + std::string(step.key))), step.expected);
+    }
+    EXPECT_EQ(run({"triggers", scene.string(), "--parent", id}), 1) << "the poles have no colliders: nothing changes";
 }
 
 TEST_F(SceneToolTest, RefusesBadFilesAndBadChangesLeavingTheFileAlone) {

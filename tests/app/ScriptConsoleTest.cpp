@@ -373,6 +373,16 @@ TEST_F(ScriptConsoleTest, CheckFailuresReportTheScriptLine) {
     EXPECT_NE(error.find("missing.lua"), std::string::npos) << error;
 }
 
+TEST_F(ScriptConsoleTest, TaskKindReadsTheTableOfTaskKinds) {
+    EXPECT_TRUE(run(R"lua(
+        local seeding = task_kind("Seeding")
+        check(seeding.field and seeding.tag == "seeding" and seeding.speed == 6.5)
+        local parking = task_kind("Parking")
+        check(not parking.field and parking.tag == "" and parking.speed == 0)
+    )lua"));
+    EXPECT_NE(failure("task_kind('Flying')").find("\"Flying\" is not a kind of task"), std::string::npos);
+}
+
 TEST_F(ScriptConsoleTest, PrefsFunctionsReachTheStore) {
     EXPECT_TRUE(run(R"lua(
         check(prefs.get_int("coins") == 0 and prefs.get_int("coins", 5) == 5, "defaults")
@@ -477,6 +487,76 @@ TEST_F(ScriptConsoleTest, OnlySafeLibrariesAreOpen) {
         check(os.execute == nil and os.getenv == nil and type(os.clock()) == "number", "os.clock only")
         check(string.format("%d", 3) == "3" and table.concat({1, 2}, ",") == "1,2" and utf8.char(65) == "A", "open")
     )lua"));
+}
+
+// Precompiled chunks can be crafted to read and write any memory: only text is loaded.
+TEST_F(ScriptConsoleTest, LoadTakesTextChunksOnly) {
+    EXPECT_TRUE(run(R"lua(
+        check(string.dump == nil and ("").dump == nil, "no way to make bytecode")
+        local f, err = load("\27Lua\84\0\25\147\13\10\26\10\4\8\8")
+        check(f == nil and err:find("attempt to load a binary chunk"), tostring(err))
+        f, err = load("\27Lua", "chunk", "b")
+        check(f == nil and err:find("binary chunk"), "the mode asked for is not obeyed")
+        check(load("return 1 + 1")() == 2, "text loads")
+        check(load("return x", "with env", "t", {x = 5})() == 5, "an environment is passed on")
+        local parts = {"return ", "3"}
+        check(load(function() return table.remove(parts, 1) end)() == 3, "a reader function works")
+    )lua"));
+}
+
+// A finalizer runs whenever Lua collects garbage, perhaps while find_all walks the scene; an
+// engine call from it (here a scene load that frees what is walked) is refused.
+TEST_F(ScriptConsoleTest, EngineCallsFromFinalizersAreRefused) {
+    fs::create_directories(root / "assets" / "scenes");
+    std::ofstream(root / "assets" / "scenes" / "yard.json") << R"({"objects": [{"name": "Yard"}]})";
+    const std::string path = (root / "assets" / "scenes" / "yard.json").string();
+    EXPECT_TRUE(run("PATH = '" + path + "'" + R"lua(
+        local refusals, made = {}, 0
+        local function plant()
+            made = made + 1
+            setmetatable({}, {__gc = function()
+                local ok, err = pcall(load_scene, PATH)
+                refusals[#refusals + 1] = ok and "loaded" or err
+                if made < 400 then plant() end
+            end})
+        end
+        collectgarbage("incremental", 1, 1000)
+        for i = 1, 50 do plant() end
+        for i = 1, 400 do find_all("Plot") end
+        collectgarbage()
+        collectgarbage("incremental", 200, 100)
+        check(#refusals > 0, "finalizers ran")
+        for _, message in ipairs(refusals) do
+            check(message:find("__gc finalizer"), "not refused: " .. message)
+        end
+        check(#find_all("Plot") == 3, "the scene stayed")
+    )lua"));
+}
+
+TEST_F(ScriptConsoleTest, ScriptsWithoutAnEndAreStoppedWithAMessage) {
+    ScriptLimits limits;
+    limits.instructions = 2'000'000;
+    limits.memoryBytes = std::size_t{32} << 20;
+    const struct {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"while true do end", "ran past its limit of 2000000 instructions"},
+        {"while true do pcall(function() while true do end end) end", "ran past its limit"},
+        {"frames(1e12)", "ran past its limit"},
+        {"run_until(function() return false end, 1e9)", "ran past its limit"},
+        {"seconds(1/0)", "seconds: expected a finite number"},
+        {"run_until(function() return false end, 1/0)", "run_until: expected a finite number"},
+        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 10000) .. i end", "more than its 32 MB of memory"},
+    };
+    for (const auto& c : cases) {
+        ScriptConsole limited{runtime, limits};  // a console's budget lasts its whole life
+        std::string error;
+        EXPECT_FALSE(limited.runString(c.code, "test", &error)) << c.code;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.code << "\n" << error;
+    }
+    // Limits belong to the console that set them.
+    EXPECT_TRUE(run("for i = 1, 3e6 do end"));
 }
 
 }  // namespace

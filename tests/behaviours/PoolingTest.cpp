@@ -81,10 +81,9 @@ TEST_F(PoolingTest, HelperSpawnsAtItsPlaceByNumberOrType) {
     SceneObject& grain = object("Grain", nullptr, false);
     SceneObject& spawner = object("Spawner");
     spawner.transform().setPosition({4, 0, 2});
-    spawner.setActive(false);
     auto& helper = spawner.add<ObjectPoolerHelper>();
     helper.pooler = {{PoolObjectType::Anonymouse, &splash, 2, {}, 0}, {PoolObjectType::Bomb, &grain, 1, {}, 0}};
-    spawner.setActive(true);  // the pools are made when the helper is created
+    frames(1);  // the pools are made before the first frame
     ASSERT_EQ(helper.pooler[0].pooledObjects.size(), 2u);
     struct Case {
         std::function<Ref<SceneObject>()> take;
@@ -115,11 +114,20 @@ TEST_F(PoolingTest, HelperSpawnsAtItsPlaceByNumberOrType) {
     EXPECT_EQ(helper.GetFromPoolList(PoolObjectType::Bomb).get(), firstGrain);
 }
 
-TEST_F(PoolingTest, HelperWithoutCopiesWarnsOnce) {
+TEST_F(PoolingTest, HelperMakesItsPoolsAtTheFirstTakeIfThatComesFirst) {
+    SceneObject& splash = object("Splash", nullptr, false);
     SceneObject& spawner = object("Spawner", nullptr, false);
     auto& helper = spawner.add<ObjectPoolerHelper>();
-    helper.createOnStart = false;
+    helper.pooler = {{PoolObjectType::Anonymouse, &splash, 2, {}, 0}};
     spawner.setActive(true);
+    EXPECT_EQ(helper.GetFromPoolList(0)->name(), "Splash 0") << "taken before the helper's first frame";
+    frames(1);
+    EXPECT_EQ(helper.pooler[0].pooledObjects.size(), 2u) << "made once";
+}
+
+TEST_F(PoolingTest, HelperWithoutCopiesWarnsOnce) {
+    auto& helper = object("Spawner").add<ObjectPoolerHelper>();
+    helper.createOnStart = false;
     helper.pooler = {{PoolObjectType::Anonymouse, {}, 3, {}, 0}};
     frames(1);
     log::clear();

@@ -4,6 +4,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/DebugDraw.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/behaviours/DrawGizmos.h"
@@ -85,6 +86,37 @@ TEST_F(SceneUtilitiesTest, GizmoShapesFollowTheColliderOrTheSize) {
     EXPECT_EQ(gizmo.shape().size, glm::vec3(2)) << "a sphere as wide as the collider";
     gizmo.gizmoType = GizmoType::Box;
     EXPECT_EQ(gizmo.shape().size, glm::vec3(4, 2, 6));
+}
+
+TEST_F(SceneUtilitiesTest, DebugViewGathersGizmosAndTriggerVolumesOnlyWhileOn) {
+    DebugDraw debug;
+    world.provide<DebugDraw>(&debug);
+    SceneObject& zone = object("Zone");
+    auto& box = zone.add<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2, 2, 2};
+    object("Solid").add<BoxCollider>();
+    auto& gizmo = zone.add<DrawGizmos>();
+    gizmo.gizmoType = GizmoType::Box;
+    frames(1);
+    EXPECT_TRUE(debug.shapes().empty()) << "off: nothing is gathered";
+    debug.enabled = true;
+    frames(1);
+    debug.addTriggerVolumes(world, {});
+    ASSERT_EQ(debug.shapes().size(), 2u) << "the gizmo, and the one trigger volume";
+    std::vector<glm::vec3> points;
+    DebugDraw::outline(debug.shapes()[1], points);
+    EXPECT_EQ(points.size(), 24u) << "a box's 12 edges";
+    EXPECT_NEAR(glm::distance(points[0], points[1]), 2, 1e-5f);
+    points.clear();
+    DebugDraw::outline({true, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(3), {}}, points, 8);
+    EXPECT_EQ(points.size(), 48u) << "three circles of 8 segments";
+    for (const glm::vec3& p : points) EXPECT_NEAR(glm::length(p), 3, 1e-5f);
+    gizmo.drawGizmo = false;
+    debug.clear();
+    frames(1);
+    EXPECT_TRUE(debug.shapes().empty());
+    world.provide<DebugDraw>(nullptr);
 }
 
 TEST_F(SceneUtilitiesTest, GoUtilityRenamesOrdersAndSetsUp) {

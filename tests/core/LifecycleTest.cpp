@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,34 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveASceneSwitch) {
     EXPECT_EQ(world.findByName("Dropped"), nullptr);
 }
 
+TEST_F(LifecycleTest, ALastMomentThatMovesAnObjectToTheRootEndsWithTheScene) {
+    // A component that lets go of a child when it is disabled (a heap left on the ground, say)
+    // grows the root list of the scene being torn down; every root still gets its last moments.
+    struct LetGo : Component {
+        Ref<SceneObject> held;
+        void onDisabled() override {
+            if (SceneObject* o = held.get()) o->setParent(nullptr, true);
+        }
+    };
+    registry.component<LetGo>("LetGo");
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& holder = world.createObject("Holder" + std::to_string(i));
+        SceneObject& child = world.createObject("Held" + std::to_string(i), &holder);
+        probe(child, "held" + std::to_string(i));
+        auto letGo = std::make_unique<LetGo>();
+        letGo->held = Ref<SceneObject>(&child);
+        holder.addComponent(std::move(letGo));
+    }
+    take();
+    world.switchScene(world.makeScene("next"));
+    const Lines moments = take();
+    for (int i = 0; i < 8; ++i) {
+        const std::string label = "held" + std::to_string(i);
+        EXPECT_NE(std::find(moments.begin(), moments.end(), label + ":destroyed"), moments.end()) << label;
+    }
+    EXPECT_EQ(world.findByName("Held0"), nullptr);
+}
+
 TEST_F(LifecycleTest, CopiesRemapReferencesIntoTheCopy) {
     struct Linker : Component {
         Ref<SceneObject> target;
@@ -236,5 +265,41 @@ TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfte
     EXPECT_EQ(started->get<SelfRemover>(), nullptr) << "removed once the scene had started";
     EXPECT_NE(started->get<Probe>(), nullptr);
     EXPECT_EQ(take(), (Lines{"after:created", "after:enabled"}));
+}
+}  // namespace
+
+namespace {
+// Takes another root object down with it, as a component that made a helper object does.
+class TakesPartnerAlong : public Component {
+public:
+    Ref<SceneObject> partner;
+
+protected:
+    void onDestroyed() override {
+        if (SceneObject* p = partner.get()) world().destroy(*p);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyHooksThatDestroyMoreWaitWhileAWholeSceneGoes) {
+    // Outside a frame, destruction happens at once; a scene going away (a switch, the world's
+    // clear) walks its roots, and a hook asking for more must not pull one out from under it.
+    for (const bool clearTheWorld : {false, true}) {
+        SCOPED_TRACE(clearTheWorld ? "clear" : "switch");
+        auto scene = world.makeScene("test");
+        for (int i = 0; i < 8; ++i) {
+            SceneObject& owner = scene->createObject("Owner");
+            auto& taker = owner.add<TakesPartnerAlong>();
+            SceneObject& partner = scene->createObject("Partner");
+            probe(partner, "partner");
+            taker.partner = &partner;
+        }
+        world.switchScene(std::move(scene));
+        take();
+        if (clearTheWorld) world.clear();
+        else world.switchScene(world.makeScene("next"));
+        EXPECT_EQ(world.findByName("Partner"), nullptr);
+        const Lines lines = take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "partner:destroyed"), 8);
+    }
 }
 }  // namespace

@@ -1,9 +1,6 @@
-// A scene going (a switch, or the world cleared) while one of its objects is unparented by a
-// disable hook: the new root goes with the scene, and the walk over the roots never reads a
-// stale list.
+// Clearing a world while its components' last moments destroy or make objects.
 #include "engine/core/Component.h"
 #include "engine/core/CoreTypes.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -12,39 +9,59 @@
 namespace furrow {
 namespace {
 
-// Sends its children to the scene's root when it is disabled, as a heap of grain leaves its
-// trolley.
-class Unparenter : public Component {
+// On its way out it destroys another root (as a level's components hide or remove effects) or
+// makes a new one.
+class Parting : public Component {
 public:
-    static inline int destroyed = 0;
+    Ref<SceneObject> victim;
+    bool makesOne = false;
+    int* disabled = nullptr;
 
 protected:
     void onDisabled() override {
-        while (object().childCount() > 0) object().child(0)->setParent(nullptr, true);
+        if (disabled) ++*disabled;
+        if (SceneObject* v = victim.get()) world().destroy(*v);
+        if (makesOne) world().createObject("MadeLate");
     }
-    void onDestroyed() override { ++destroyed; }
 };
 
-class TeardownTest : public ::testing::TestWithParam<bool> {};
+TEST(TeardownTest, ClearingSurvivesHooksThatDestroyOrMakeRoots) {
+    for (bool makes : {false, true}) {
+        TypeRegistry registry;
+        registerCoreTypes(registry);
+        World world(registry);
+        int disabled = 0;
+        for (int i = 0; i < 4; ++i) world.createObject("Filler");
+        SceneObject& victim = world.createObject("Victim");
+        victim.add<Parting>().disabled = &disabled;
+        auto& parting = world.createObject("Parting").add<Parting>();
+        parting.victim = &victim;
+        parting.makesOne = makes;
+        parting.disabled = &disabled;
+        for (int i = 0; i < 16; ++i) world.createObject("Filler");  // a longer list, so a reallocation shows
+        world.clear();
+        EXPECT_EQ(disabled, 2) << "every component had its last moment once";
+        world.runFrame(1.f / 60);
+    }
+}
 
-TEST_P(TeardownTest, RootsAddedWhileTheSceneGoesGoWithIt) {
+TEST(TeardownTest, SwitchingScenesSurvivesHooksThatDestroyRoots) {
     TypeRegistry registry;
     registerCoreTypes(registry);
     World world(registry);
-    Unparenter::destroyed = 0;
-    // Enough roots that a root added during the walk makes the list grow.
-    for (int i = 0; i < 64; ++i) {
-        SceneObject& o = world.createObject("Holder" + std::to_string(i));
-        o.add<Unparenter>();
-        for (int c = 0; c < 3; ++c) world.createObject("Heap", &o).add<Unparenter>();
-    }
-    world.runFrame(1.f / 60.f);
-    if (GetParam()) world.switchScene(world.makeScene("next"));
-    else world.clear();
-    EXPECT_EQ(Unparenter::destroyed, 64 * 4);
+    int disabled = 0;
+    SceneObject& victim = world.createObject("Victim");
+    victim.add<Parting>().disabled = &disabled;
+    auto& parting = world.createObject("Parting").add<Parting>();
+    parting.victim = &victim;
+    parting.disabled = &disabled;
+    for (int i = 0; i < 16; ++i) world.createObject("Filler");
+    auto next = world.makeScene("next");
+    world.switchScene(std::move(next));  // outside a frame: at once
+    EXPECT_EQ(disabled, 2);
+    EXPECT_EQ(world.findByPath("Victim"), nullptr);
+    world.runFrame(1.f / 60);
 }
-
-INSTANTIATE_TEST_SUITE_P(SwitchOrClear, TeardownTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace furrow

@@ -1,7 +1,7 @@
 #pragma once
 // A runtime as the executable builds it, in a data directory of its own, with a build list of
-// three small scenes (first, menu, gameplay), a stand-in registered as "AdmobVantorAds_Multiple"
-// that counts the ad calls, and the wall clock frozen at a fixed moment. Menu objects are built in
+// three small scenes (first, menu, gameplay), the ad manager without networks (it counts the
+// interstitials asked of it), and the wall clock frozen at a fixed moment. Menu objects are built in
 // code, a few at a time, so each test shows the fixture its fault needs. restart() ends the
 // process's runtime without saving (as a kill would) and starts a new one on the same data.
 #include "app/Runtime.h"
@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/app/Application.h"
 #include "game/menu/MenuSupport.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +38,6 @@
 namespace furrow::menutest {
 
 namespace fs = std::filesystem;
-
-class FakeAds : public Component {
-public:
-    int interstitials = 0;
-    int banners = 0;
-    void CallAdmob_Vantor_Interstitial() { ++interstitials; }
-    void CallAdmobBanner() { ++banners; }
-};
 
 inline WallClock::TimePoint at(const char* text) { return *WallClock::parse(text); }
 
@@ -73,14 +66,8 @@ public:  // the kill tests act on the fixture from a table
         settings.assetsDirectory = root / "assets";
         settings.writeLogFile = false;
         runtime.emplace(settings);
-        TypeRegistry& r = runtime->registry();
-        ads = nullptr;
-        if (!r.find("AdmobVantorAds_Multiple")) {
-            r.component<FakeAds>("AdmobVantorAds_Multiple")
-                .operation("CallAdmob_Vantor_Interstitial", &FakeAds::CallAdmob_Vantor_Interstitial)
-                .operation("CallAdmobBanner", &FakeAds::CallAdmobBanner);
-            ads = &world().createObject("Ads").add<FakeAds>();
-        }
+        // The real ad manager, without networks: it counts what the menu asks of it.
+        ads = &world().createObject("Ads").add<AdmobVantorAds_Multiple>();
         audio().clips().add(std::make_shared<AudioClip>("tone", 1, 8000, std::vector<float>(800, 0.5f)));
         GameManager::resetForTests();
         world().wallClock().freezeAt(clockStart);
@@ -100,7 +87,7 @@ public:  // the kill tests act on the fixture from a table
     AudioSystem& audio() { return *world().service<AudioSystem>(); }
     WallClock& clock() { return world().wallClock(); }
     std::vector<std::string>& linksOpened() { return world().service<RecordingLinkOpener>()->opened; }
-    int interstitials() const { return ads ? ads->interstitials : 0; }
+    int interstitials() const { return ads ? ads->interstitialRequests() : 0; }
 
     SceneObject& make(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
         SceneObject& o = world().createObject(name, parent);
@@ -124,7 +111,7 @@ public:  // the kill tests act on the fixture from a table
     fs::path root;
     WallClock::TimePoint clockStart = at("2026-03-29 00:30:00");
     std::optional<Runtime> runtime;
-    FakeAds* ads = nullptr;
+    AdmobVantorAds_Multiple* ads = nullptr;
 };
 
 }  // namespace furrow::menutest

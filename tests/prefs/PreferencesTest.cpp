@@ -245,6 +245,10 @@ void damageStore(const std::string& name, const fs::path& file) {
         ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE savegames(slot INTEGER, data BLOB)", nullptr, nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
+    } else if (name == "indexOutOfStep") {
+        // Found by fuzzing: every page reads, but the key index misses three rows.
+        fs::copy_file(fs::path(FURROW_TEST_DATA) / "prefs" / "index-out-of-step.sqlite", file,
+                      fs::copy_options::overwrite_existing);
     } else if (name == "damagedPage") {
         {
             Preferences prefs(file);
@@ -285,7 +289,7 @@ TEST_P(CorruptPreferencesTest, IsMovedAsideWithAWarningAndAFreshStoreWorks) {
     EXPECT_EQ(reopened.getInt("afterRecovery"), 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, CorruptPreferencesTest, ::testing::Values("garbage", "foreignDatabase", "damagedPage"),
+INSTANTIATE_TEST_SUITE_P(Damage, CorruptPreferencesTest, ::testing::Values("garbage", "foreignDatabase", "damagedPage", "indexOutOfStep"),
                          [](const auto& info) { return info.param; });
 
 TEST_F(PreferencesTest, AStoreThatCannotBeCreatedWorksInMemoryAndSavesFail) {

@@ -6,9 +6,14 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/base/TextFile.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/scene/BuildList.h"
 #include "engine/scene/SceneLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -139,6 +144,13 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+// `"k1": 0, "k2": 0, ...`: keys no object has, one error each.
+std::string misspeltKeys(int n) {
+    std::string keys;
+    for (int i = 1; i <= n; ++i) keys += (i > 1 ? ", \"k" : "\"k") + std::to_string(i) + "\": 0";
+    return keys;
+}
+
 TEST_F(SceneLoaderTest, FieldsOfEveryKindHierarchyAndReferences) {
     std::string error;
     ASSERT_TRUE(loader->loadNow("farm", &error)) << error;
@@ -256,7 +268,7 @@ TEST_F(SceneLoaderTest, PrefabsWithOverridesScopedIdsAndGrids) {
 
 struct BrokenCase {
     const char* what;
-    const char* text;
+    std::string text;
     std::vector<std::string> expected;  // parts of the message
 };
 
@@ -301,6 +313,23 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFilePlaceAndReason) {
          {"/objects/0/children/0/keep", "only root objects"}},
         {"grid without a count", R"({"objects": [{"grid": {"prefab": "plant"}}]})",
          {"/objects/0/grid", "\"count\": [nx, nz]"}},
+        // The message's place is built from steps that must outlive it.
+        {"misspelt field in an override",
+         R"({"objects": [{"prefab": "plant", "overrides": [{"path": "Leaf", "component": "Probe", "fields": {"lable": "x"}}]}]})",
+         {"/objects/0/overrides/0/fields/lable", "Probe has no field \"lable\"", "did you mean \"label\"?"}},
+        {"number out of range", "{\"objects\": [\n  {\"components\": [{\"type\": \"Probe\", \"fields\": {\"speed\": 1e400}}]}]}",
+         {"broken.json:2:", "a number is out of range: 1e400"}},
+        // The error cap is reached on the instance itself, before its prefab is compiled: the
+        // prefab's compile stops short and must not be used.
+        {"error cap reached on a prefab instance", R"({"objects": [{"prefab": "plant", )" + misspeltKeys(20) + "}]}",
+         {"/objects/0/k1", "unknown key \"k1\""}},
+        {"error cap reached on a grid", R"({"objects": [{"grid": {"prefab": "plant", "count": [2, 2]}, )" + misspeltKeys(20) + "}]}",
+         {"/objects/0/k1", "unknown key \"k1\""}},
+        // Each grid alone is allowed; together they pass the scene's object cap (a plant is 4 objects).
+        {"grids past the object cap",
+         R"({"objects": [{"grid": {"prefab": "plant", "count": [150, 150]}}, {"grid": {"prefab": "plant", "count": [150, 150]}},
+                        {"grid": {"prefab": "plant", "count": [150, 150]}}]})",
+         {"/objects/1/grid/count", "this would make 180002 objects, more than the 100000 a scene may have"}},
     };
     Probe& old = startOldScene();
     for (const BrokenCase& c : cases) {
@@ -459,6 +488,65 @@ TEST_F(SceneLoaderTest, FailedAsyncLoadLeavesTheRunningScene) {
     EXPECT_NE(op->error().find("there is no prefab \"plant\""), std::string::npos) << op->error();
     world.runFrame(1.f / 60);
     EXPECT_EQ(world.activeScene().name(), "old");
+    std::filesystem::remove_all(dir);
+}
+
+// Only regular files of a sane size are read: a FIFO would hang the loader, a device never ends.
+TEST_F(SceneLoaderTest, OnlyRegularFilesWithinTheSizeLimitAreRead) {
+    startOldScene();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("furrow_scene_limits_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder.json");
+    { std::ofstream(dir / "huge.json"); }
+    std::filesystem::resize_file(dir / "huge.json", maxDataFileBytes + 1);  // sparse: costs no disk
+
+    const struct {
+        std::filesystem::path file;
+        std::string expected;
+    } cases[] = {
+        {dir / "pipe.json", "not a regular file"},
+        {dir / "folder.json", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {dir / "huge.json", "more than the 67108864 a data file may have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        std::string error;
+        EXPECT_FALSE(loader->loadNow(c.file.string(), &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(world.activeScene().name(), "old");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A number no double holds is refused with its place, also on the background thread.
+TEST_F(SceneLoaderTest, NumbersOutOfRangeAreRefusedWherePlainJsonIsRead) {
+    startOldScene();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("furrow_scene_range_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "far.json") << "{\"objects\": [\n  {\"position\": [1e400, 0, 0]}]}";
+    auto op = loader->loadAsync((dir / "far.json").string());
+    op->setAllowActivation(true);
+    for (int i = 0; i < 2000 && !op->isDone(); ++i) {
+        world.runFrame(1.f / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(op->failed());
+    EXPECT_NE(op->error().find("far.json:2:"), std::string::npos) << op->error();
+    EXPECT_NE(op->error().find("out of range: 1e400"), std::string::npos) << op->error();
+    EXPECT_EQ(world.activeScene().name(), "old");
+
+    BuildList list;
+    std::string error;
+    EXPECT_FALSE(list.parse(R"({"scenes": ["a", 1e400]})", "build.json", &error));
+    EXPECT_NE(error.find("build.json: not valid JSON"), std::string::npos) << error;
+    MaterialLibrary materials;
+    EXPECT_NE(materials.loadJson(R"({"red": {"color": [1e400, 0, 0]}})").find("materials: not valid JSON"),
+              std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputTypes.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundShadow.h"
@@ -289,6 +290,37 @@ TEST_F(SdlWindowTest, GroundShadowsLieAsASoftPatchUnderTheirObject) {
     for (int y = p.height / 2; y < p.height * 9 / 10; ++y) darkest = std::min(darkest, static_cast<int>(p.at(p.width / 2, y)[1]));
     const int open = at(p, 0.05f, 0.9f).g;
     EXPECT_LT(darkest, open - 40) << "a dark patch lies on the ground under the vehicle";
+}
+
+TEST_F(SdlWindowTest, DebugViewOutlinesTriggerVolumesOnlyWhileF2HasItOn) {
+    camera({0, 6, -8}, {0, 0, 0});
+    box({0, 0, 0}, {40, 1, 40}, {0.2f, 0.2f, 0.2f, 1}, PrimitiveShape::Plane);
+    SceneObject& zone = world.createObject("Zone");
+    auto& volume = zone.add<BoxCollider>();
+    volume.isTrigger = true;
+    volume.size = {4, 2, 4};
+    // Cyan-ish pixels: only the outlines have them over the dark ground.
+    auto outlined = [](const Pixels& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const std::uint8_t* px = p.at(x, y);
+                n += px[2] > 150 && px[1] > 150 && px[0] < 120;
+            }
+        return n;
+    };
+    auto pressF2 = [&] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_F2;
+        e.key.windowID = front->window().id();
+        SDL_PushEvent(&e);
+    };
+    EXPECT_EQ(outlined(shoot()), 0) << "off at the start";
+    pressF2();
+    EXPECT_GT(outlined(shoot()), 100) << "the trigger volume's edges";
+    pressF2();
+    EXPECT_EQ(outlined(shoot()), 0) << "off again";
 }
 
 TEST_F(SdlWindowTest, RunWritesTheScreenshotOfTheLastFrameAndToastsShow) {

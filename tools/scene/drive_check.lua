@@ -132,8 +132,7 @@ local function run_level(mode, n)
       current, plan, k, beyond = id, nil, 1, nil
       local dest, helper = t.taskDestination, t.taskHelper
       local kind = t.taskType
-      if kind == "Plowing" or kind == "Seeding" or kind == "Watering" or kind == "Spraying"
-          or kind == "GrassCutting" or kind == "Harvesting" then
+      if task_kind(kind).field then
         plan = lanes(dest, tool_width())
         plan.speed, plan.loop = math.max((kind == "Harvesting") and 15 * pace or 20 * pace, 10.5), true
       elseif kind == "Graining" and n == 7 then

@@ -236,6 +236,26 @@ def build(base_time):
         button("btnNext", "NextBtn", rect((0.5, 1), (220, 100), (260, -40)), "NEXT", [gp("Next")],
                color=[0.85, 0.6, 0.1, 1], active=False),
     ])
+    # A native ad beside the result: it lives inside the panel, so it can only appear once play has
+    # stopped. Its panel stays hidden until an ad has arrived.
+    native = widget("nativeAd", "NativeAd", rect((1, 0.5), (440, 330), (-40, 0), pivot=(1, 0.5)), [
+        comp("AdmobNativeAds", idNative="furrow-test-native", adNativePanel=ref("nativePanel"),
+             adIcon=ref("nativeIcon", "Image"), adChoices=ref("nativeChoices", "Image"),
+             adHeadline=ref("nativeHeadline", "Text"), adCallToAction=ref("nativeAction", "Text"),
+             adAdvertiser=ref("nativeAdvertiser", "Text"))], children=[
+        widget("nativePanel", "Panel", stretch(), [image([0.95, 0.93, 0.85, 1])], children=[
+            widget("nativeIcon", "Icon", rect((0, 0), (120, 120), (20, 20)), [image(WHITE)]),
+            widget("nativeChoices", "AdChoices", rect((1, 0), (40, 40), (-12, 12)), [image(WHITE)]),
+            text_widget(None, "AdMark", rect((1, 0), (60, 30), (-60, 16)), "Ad", 22, [0.3, 0.3, 0.3, 1]),
+            widget("nativeHeadline", "Headline", rect((0, 0), (270, 130), (155, 20)), [
+                label("", 30, [0.1, 0.1, 0.1, 1], "Left", wrap=True)]),
+            widget("nativeAdvertiser", "Advertiser", rect((0, 0), (400, 40), (20, 160)), [
+                label("", 26, [0.35, 0.35, 0.35, 1], "Left")]),
+            widget(None, "CallToAction", rect((0.5, 1), (300, 80), (0, -24)), [image([0.15, 0.5, 0.85, 1])], children=[
+                widget("nativeAction", "Text", stretch(), [label("", 32)])]),
+        ], active=None),
+    ])
+    complete["children"].append(native)
     fail = panel("levelFail", "LevelFail", "LEVEL FAILED", [
         text_widget(None, "Reason", rect((0.5, 0), (800, 60), (0, 200)), "The time ran out.", 40),
         button(None, "RestartBtn", rect((0.5, 1), (260, 100), (-160, -50)), "REPLAY", [gp("Replay")]),

@@ -219,7 +219,11 @@ def field_objects(level, work, rect, crop_prefab, spacing, share):
     kids = [part("Soil", "Plane", "soil" if work != "grass" else "ground_grass", pos=(0, 0.01, 0),
                  scale=(rect.w + 4, 1, rect.l + 4)),
             part("Goal", "Plane", "zone_target", id=fid + "-goal", pos=(0, 0.05, 0), scale=(rect.w, 1, rect.l),
-                 active=False)]
+                 active=False),
+            # What the tools have done, painted where they pass (the tools' FieldPainter).
+            obj(name="Paint", pos=(0, 0.045, 0), comps=[
+                comp("FieldPaint", size=[rect.w + 4, rect.l + 4], cellSize=0.5), comp("MeshFilter"),
+                comp("MeshRenderer", materials=["field_paint"], castShadows=False)])]
     tool_width = TOOL_WIDTH["CombineHeader" if work == "harvest" else WORK_TOOL[work]]
     if work == "plow":
         strip = 4.0

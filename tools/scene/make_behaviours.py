@@ -24,12 +24,17 @@ from scenelib import obj, inst, comp, ref, part, call, event, action  # noqa: E4
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT = os.path.join(ROOT, "assets", "scenes", "behaviours.json")
 
-CAMERA_POS = (0, 20, -34)
-CAMERA_PITCH = 30  # degrees down
+CAMERA_POS = (8, 44, -26)  # a little right of the middle: the panel covers the right edge
+CAMERA_PITCH = 52  # degrees down
 FOV = 55
 CANVAS = (1920, 1080)
 ROWS = (0, 14, 28)  # z of each row of stands
-COLUMNS = (-30, -20, -10, 0, 10, 20)  # x of the stands in a row (the right edge holds the panel)
+SPACING = {0: 12, 14: 14, 28: 16}  # x between stands: farther rows spread out, so labels fit
+
+
+def columns(z):
+    """The x of the six stands of the row at z, centred on x = 0."""
+    return [SPACING[z] * (i - 2.5) for i in range(6)]
 
 HEADER = """The behaviours showcase: the reusable behaviours no level needs, each at work with a label.
 Written by tools/scene/make_behaviours.py (edit the generator and run it again).
@@ -59,16 +64,18 @@ class Showcase:
         self.stands.append(obj(id=key, name=key[0].upper() + key[1:], pos=(x, 0, z), comps=comps, children=[
             part("Plinth", "Cube", "stand", pos=(0, 0.1, 0), scale=(7, 0.2, 7))] + children))
         lx, ly = to_canvas((x, 0, z - 3.5))
-        self.labels.append(text_widget(None, key + "Label", rect((0, 0), (300, 60), (lx, ly + 8), pivot=(0.5, 0)),
-                                       text, 20, WHITE))
+        half = SPACING[z] / 2
+        width = min(300, 0.95 * (to_canvas((x + half, 0, z - 3.5))[0] - to_canvas((x - half, 0, z - 3.5))[0]))
+        self.labels.append(widget(None, key + "Label", rect((0, 0), (width, 60), (lx, ly + 6), pivot=(0.5, 0)), [
+            comp("Text", text=text, fontSize=18, color=WHITE, alignment="Top", wrap=True, raycastTarget=False)]))
 
 
 def visitor(key, z, tag="Player"):
     """A small cart that drives along a row, through the relay zones, and starts over."""
-    return obj(id=key, name="Visitor", tag=tag, pos=(-36, 0.8, z), comps=[
+    return obj(id=key, name="Visitor", tag=tag, pos=(-44, 0.8, z), comps=[
         comp("RigidBody", isKinematic=True),
         comp("BoxCollider", size=[1.2, 1.2, 1.2]),
-        comp("AutoMove", moveUnitsPerSecond={"value": [6, 0, 0]}, placeStartOnDisbale=True, disableDelay=11)],
+        comp("AutoMove", moveUnitsPerSecond={"value": [6, 0, 0]}, placeStartOnDisbale=True, disableDelay=14)],
         children=[part("Body", "Cube", "visitor", scale=(1.2, 1.2, 1.2))])
 
 
@@ -78,9 +85,9 @@ def relay_zone(size=(3, 3, 5)):
 
 def row_motion(s):
     z = ROWS[0]
-    c = COLUMNS
+    c = columns(z)
     s.stand("move", "AutoMove + AutoRotate\nbobbing, spinning marker", c[0], z, [
-        inst("arrow_marker", pos=(0, -3, 0))])
+        inst("arrow_marker", pos=(0, -2, 0))])
     s.stand("arrowMove", "AutoMaterialArrowMove\nscrolling arrow", c[1], z, [
         inst("arrow", pos=(0, 0.2, 0), scale=2)])
     s.stand("orbit", "AutoRotate_LootAt\norbits the post", c[2], z, [
@@ -107,7 +114,7 @@ def row_motion(s):
 
 def row_relays(s):
     z = ROWS[1]
-    c = COLUMNS
+    c = columns(z)
     s.stand("colliderEvents", "AutoColliderEvents\nlamp on while inside", c[0], z, [
         obj(name="Zone", comps=relay_zone() + [comp(
             "AutoColliderEvents", interactionType="Trigger", callEventOn="Enter_Exit",
@@ -175,7 +182,7 @@ def baked(name, id, material, pos, scale, scale_offset):
 
 def row_authoring(s):
     z = ROWS[2]
-    c = COLUMNS
+    c = columns(z)
     s.stand("ik", "AutoIKToPos\nhand and gaze goals", c[0], z, [
         obj(id="figure", name="Figure", comps=[
             comp("Animator"),
@@ -183,7 +190,7 @@ def row_authoring(s):
                  ikPositions={"rightHand": ref("ikHandle"), "lookObj": ref("ikHandle")})], children=[
             part("Body", "Cylinder", "visitor", pos=(0, 1.2, 0), scale=(0.8, 2.4, 0.8))]),
         part("Handle", "Sphere", "lamp", id="ikHandle", pos=(1.2, 1.6, 0.6), scale=0.3)])
-    s.stand("gizmos", "DrawGizmos\nF3 shows the volumes", c[1], z, [
+    s.stand("gizmos", "DrawGizmos\nF2 shows the volumes", c[1], z, [
         obj(id="gizmoZone", name="Zone", pos=(0, 0, 0), comps=relay_zone((4, 3, 4)) + [
             comp("DrawGizmos", sizeCollider=ref("gizmoZone", "BoxCollider"), gizmoType="Box",
                  color=[1, 0.8, 0.1, 1], offset=[0, 1.5, 0])]),

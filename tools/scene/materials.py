@@ -76,6 +76,8 @@ COLOURS = {
     "checkpoint": (1.00, 0.84, 0.00),
     # models carry their own colours; this tints them white (no change)
     "model": (1.0, 1.0, 1.0),
+    # the worked ground of a field: its vertex colours carry the look, their alpha the coverage
+    "field_paint": (1.0, 1.0, 1.0, 0.99),
     # sky
     "sky_day": (0.55, 0.75, 0.95),
 }

@@ -110,10 +110,13 @@ def effect(name, id, pos, color, rot=(0, 0, 0), rate=30, lifetime=0.8, speed=2.0
                comps=[comp("ParticleEffect", **fields)] + (extra or []))
 
 
-def volume(id, size, center, controller, name="Volume"):
-    """A working trigger volume of an implement; inactive until the tool works."""
-    return obj(id=id, name=name, active=False,
-               comps=[comp("BoxCollider", isTrigger=True, size=list(size), center=list(center)), controller])
+def volume(id, size, center, controller, name="Volume", paints=None):
+    """A working trigger volume of an implement; inactive until the tool works. `paints` is the
+    FieldWorkState it marks on the field's ground as it passes."""
+    comps = [comp("BoxCollider", isTrigger=True, size=list(size), center=list(center)), controller]
+    if paints:
+        comps.append(comp("FieldPainter", state=paints))
+    return obj(id=id, name=name, active=False, comps=comps)
 
 
 def wheel(name, x, y, z, diameter, width, material="tyre"):
@@ -174,7 +177,8 @@ FRAME_DOWN = key("Frame", "Position", 0, 0, 0)
 def tool_plough():
     return obj(id="root", name="Plough", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
         inst("plough_model", id="frame", name="Frame"),
-        volume("volume", (3.2, 1.2, 1.6), (0, 0.6, -1.6), comp("PlowingController", meshTrail=ref("trail"))),
+        volume("volume", (3.2, 1.2, 1.6), (0, 0.6, -1.6), comp("PlowingController", meshTrail=ref("trail")),
+               paints="Ploughed"),
         obj(id="trail", name="Trail", pos=(0, 0.03, -2.1),
             comps=[comp("AutoMeshTrail", trailWidth=3.2, trailLength=30), comp("MeshFilter"),
                    comp("MeshRenderer", materials=["furrow"])]),
@@ -186,7 +190,7 @@ def tool_plough():
 def tool_seeder():
     return obj(id="root", name="Seeder", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
         inst("seeder_model", id="frame", name="Frame"),
-        volume("volume", (4.0, 1.2, 1.6), (0, 0.6, -1.8), comp("SeedingController")),
+        volume("volume", (4.0, 1.2, 1.6), (0, 0.6, -1.8), comp("SeedingController"), paints="Sown"),
         effect("Seeds", "seeds", (0, 0.9, -1.9), (0.95, 0.85, 0.55, 1), rot=(180, 0, 0), rate=30, speed=1.0,
                size=0.08, gravity=4),
     ])
@@ -199,7 +203,8 @@ def tool_waterer():
     return obj(id="root", name="Waterer",
                comps=[raise_lower_animator([FRAME_UP, boom_up], [FRAME_DOWN, boom_down])], children=[
         inst("waterer_model", id="frame", name="Frame"),
-        volume("volume", (6.0, 2.0, 1.6), (0, 1.0, -3.3), comp("WateringController", frontCollider=True)),
+        volume("volume", (6.0, 2.0, 1.6), (0, 1.0, -3.3), comp("WateringController", frontCollider=True),
+               paints="Watered"),
         effect("WaterL", "waterL", (-1.8, 0.9, -3.3), (0.45, 0.65, 1.0, 0.7), rot=(180, 0, 0), rate=40,
                speed=2.5, spread=20, size=0.12, gravity=6),
         effect("WaterR", "waterR", (1.8, 0.9, -3.3), (0.45, 0.65, 1.0, 0.7), rot=(180, 0, 0), rate=40,
@@ -215,7 +220,7 @@ def tool_sprayer():
                comps=[raise_lower_animator([FRAME_UP, boom_up], [FRAME_DOWN, boom_down])], children=[
         inst("sprayer_model", id="frame", name="Frame"),
         volume("volume", (8.0, 2.5, 1.6), (0, 1.2, -2.9),
-               comp("SprayController", frontCollider=True, mate="crop_sprayed")),
+               comp("SprayController", frontCollider=True, mate="crop_sprayed"), paints="Sprayed"),
         effect("SprayL", "sprayL", (-2.5, 1.0, -2.9), (0.85, 0.95, 0.85, 0.5), rot=(180, 0, 0), rate=40,
                speed=1.5, spread=40, size=0.1, gravity=2),
         effect("SprayR", "sprayR", (2.5, 1.0, -2.9), (0.85, 0.95, 0.85, 0.5), rot=(180, 0, 0), rate=40,
@@ -228,7 +233,8 @@ def tool_header():
     """A tractor's front-mounted header; its reel turns while it works."""
     return obj(id="root", name="Header", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
         inst("header_model", id="frame", name="Frame"),
-        volume("volume", (4.2, 2.2, 1.6), (0, 1.1, 1.4), comp("HarvestingController", frontCollider=True)),
+        volume("volume", (4.2, 2.2, 1.6), (0, 1.1, 1.4), comp("HarvestingController", frontCollider=True),
+               paints="Harvested"),
         effect("Chaff", "chaff", (0, 1.6, 0.6), (0.9, 0.8, 0.5, 0.8), rate=30, speed=2.5, gravity=3),
     ])
 
@@ -237,7 +243,7 @@ def tool_header():
 def tool_mower():
     return obj(id="root", name="Mower", comps=[raise_lower_animator([FRAME_UP], [FRAME_DOWN])], children=[
         inst("mower_model", id="frame", name="Frame"),
-        volume("volume", (5.0, 1.2, 1.8), (0, 0.6, -1.6), comp("GrassController", frontCollider=True)),
+        volume("volume", (5.0, 1.2, 1.8), (0, 0.6, -1.6), comp("GrassController", frontCollider=True), paints="Cut"),
         effect("Clippings", "clippings", (0, 0.5, -2.4), (0.35, 0.7, 0.2, 0.9), rate=40, speed=2.0, gravity=4),
     ])
 
@@ -270,7 +276,8 @@ def combine_header():
         [key("Frame", "Position", 0, 0.6, 0)], [key("Frame", "Position", 0, 0, 0)])], children=[
         obj(id="frame", name="Frame", children=model_parts(
             "combine_header", ids={"Reel": "reel"}, extra={"Reel": [spin_animator("x")]})),
-        volume("volume", (6.4, 2.6, 1.8), (0, 1.2, 1.3), comp("HarvestingController", frontCollider=True)),
+        volume("volume", (6.4, 2.6, 1.8), (0, 1.2, 1.3), comp("HarvestingController", frontCollider=True),
+               paints="Harvested"),
         volume("rearVolume", (3.4, 1.2, 2.0), (0, 0.6, -10.5), comp("HarvestingController", frontCollider=False),
                name="RearVolume"),
         effect("Chaff", "chaff", (0, 2.0, 0.4), (0.9, 0.8, 0.45, 0.8), rate=40, speed=3.0, gravity=3),
@@ -577,7 +584,9 @@ def arrow_marker():
     towards the target (AutoMove back to its start every second), so it reads from afar."""
     return obj(id="root", name="ArrowMarker", comps=[
         comp("AutoMove", moveUnitsPerSecond={"value": [0, -1, 0]}, placeStartOnDisbale=True, disableDelay=1)],
-        children=[obj(name="Spin", comps=[comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 90, 0]})],
+        # A metre up, so the drop ends where the marker stands.
+        children=[obj(name="Spin", pos=(0, 1, 0),
+                      comps=[comp("AutoRotate", rotateDegreesPerSecond={"value": [0, 90, 0]})],
                       children=[whole_model("Marker", "arrow_marker")])])
 
 

@@ -71,6 +71,7 @@ void Compiler::addObject(Work& w, const Json& node, const Path& where, int paren
     if (node.contains("prefab")) return addInstance(w, node, where, parent, depth);
     if (node.contains("grid")) return addGrid(w, node, where, parent, depth);
     checkKeys(w.src, where, node, kObjectKeys, "on an object");
+    if (!roomFor(w, 1, where)) return;
 
     PlanObject o;
     o.name = defaultName(node, "Object");
@@ -185,6 +186,8 @@ void Compiler::addInstance(Work& w, const Json& node, const Path& where, int par
     checkKeys(w.src, where, node, kInstanceKeys, "on a prefab instance",
               "Components and children belong in the prefab; change them here with \"overrides\"");
     const Unit* p = prefab(w, node["prefab"], where / "prefab");
+    if (full()) return;
+    if (p && !roomFor(w, p->objects.size(), where)) return;
     if (!p) {
         // Keep a stand-in so ids stay known and the rest of the file is still checked.
         PlanObject o;
@@ -247,12 +250,14 @@ void Compiler::addGrid(Work& w, const Json& node, const Path& where, int parent,
     const Unit* p = nullptr;
     if (name == grid.end()) error(w.src, at, "a grid needs \"prefab\": the name of the prefab to lay out");
     else p = prefab(w, *name, at / "prefab");
+    if (full()) return;
     if (!p || !ok) {
         registerId(w, node, where, idEntry(index, nullptr, 0, true));
         return;
     }
-
     const int total = count[0] * count[1];
+    if (!roomFor(w, static_cast<std::size_t>(total) * p->objects.size(), at / "count")) return;
+
     registerId(w, node, where, idEntry(index, p, total));
     PendingOverrides pending{{}, p, nullptr, {}};
     pending.roots.reserve(static_cast<std::size_t>(total));

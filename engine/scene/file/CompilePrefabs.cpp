@@ -1,5 +1,7 @@
 #include "engine/scene/file/Compiler.h"
 
+#include "engine/base/TextFile.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/core/World.h"
@@ -43,16 +45,17 @@ const Unit* Compiler::prefab(Work& w, const Json& nameNode, const Path& where) {
 
     const std::filesystem::path file = options_.prefabDirectory / (name + ".json");
     p->src.label = std::make_shared<const std::string>(displayName(file, options_.displayRoot));
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
         std::string message = "there is no prefab \"" + name + "\" (no file " + *p->src.label + ")";
         message += didYouMean(name, prefabNames());
         error(w.src, where, std::move(message));
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    p->src.text = std::move(text).str();
+    if (std::string why; !readTextFile(file, p->src.text, why)) {
+        error(w.src, where, "cannot read the prefab \"" + name + "\" (" + *p->src.label + "): " + why);
+        return nullptr;
+    }
 
     sites_.push_back({name, siteText(w.src, where)});
     stack_.push_back(name);
@@ -67,7 +70,9 @@ const Unit* Compiler::prefab(Work& w, const Json& nameNode, const Path& where) {
     p->compiling = false;
     stack_.pop_back();
     sites_.pop_back();
-    p->ok = errors_.size() == errorsBefore && !cancelled_;
+    // At the error cap the prefab's errors are no longer recorded and its compile stops short:
+    // what it left is not a prefab.
+    p->ok = errors_.size() == errorsBefore && !full() && !p->unit.objects.empty();
     p->src.text.clear();  // only messages need the text, and the prefab's are written
     p->src.text.shrink_to_fit();
     return p->ok ? &p->unit : nullptr;
@@ -143,7 +148,8 @@ std::vector<Override> Compiler::resolveOverrides(Work& w, const PendingOverrides
                 }
                 const ClassInfo& ctype = *p.components[o.component].type;
                 for (auto it = f->begin(); it != f->end(); ++it) {
-                    const Path fieldAt = at / "fields" / it.key();
+                    const Path fields = at / "fields";
+                    const Path fieldAt = fields / it.key();
                     const FieldInfo* field = findWritableField(w.src, fieldAt, ctype, it.key());
                     if (!field) continue;
                     PlanValue value;

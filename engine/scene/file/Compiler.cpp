@@ -30,18 +30,28 @@ void Compiler::error(const Source& src, const Path& where, std::string message) 
     errors_.push_back(std::move(e));
 }
 
+bool Compiler::roomFor(const Work& w, std::size_t more, const Path& where) {
+    if (w.unit.objects.size() + more <= kMaxSceneObjects) return true;
+    error(w.src, where,
+          fmt::format("this would make {} objects, more than the {} a scene may have (prefab instances and grid "
+                      "cells count with all their objects); use fewer or smaller grids",
+                      w.unit.objects.size() + more, kMaxSceneObjects));
+    tooManyObjects_ = true;
+    return false;
+}
+
 bool Compiler::reportProgress(float share) {
     if (options_.progress && !options_.progress(std::clamp(share, 0.f, 1.f))) cancelled_ = true;
     return !cancelled_;
 }
 
 bool Compiler::parseJson(const Source& src, Json& out) {
+    SceneError err;
+    err.file = *src.label;
     try {
         out = Json::parse(src.text, nullptr, true, true);
         return true;
     } catch (const Json::parse_error& e) {
-        SceneError err;
-        err.file = *src.label;
         const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
         lineAndColumn(src.text, offset, err.line, err.column);
         // nlohmann's text repeats the position; keep only what went wrong.
@@ -49,11 +59,27 @@ bool Compiler::parseJson(const Source& src, Json& out) {
         if (auto colon = what.find(": "); colon != std::string::npos && what.find("parse error") < colon)
             what = what.substr(colon + 2);
         err.message = "not valid JSON: " + what;
-        for (auto it = sites_.rbegin(); it != sites_.rend(); ++it)
-            err.context += (err.context.empty() ? "" : ", ") + ("in prefab \"" + it->prefab + "\" used at " + it->where);
-        if (!full()) errors_.push_back(std::move(err));
-        return false;
+    } catch (const Json::exception& e) {
+        // A number too large for a double ("1e400") is refused with no position; it is named in
+        // quotes in the message, so find it in the text.
+        const std::string what = e.what();
+        const std::size_t open = what.find('\'');
+        const std::size_t close = open == std::string::npos ? open : what.find('\'', open + 1);
+        std::size_t offset = 0;
+        if (close != std::string::npos) {
+            const std::size_t at = src.text.find(std::string_view(what).substr(open + 1, close - open - 1));
+            if (at != std::string::npos) offset = at;
+        }
+        lineAndColumn(src.text, offset, err.line, err.column);
+        err.message = close != std::string::npos
+                          ? "a number is out of range: " + what.substr(open + 1, close - open - 1) +
+                                " (numbers must fit a double, about 1.8e308)"
+                          : "not valid JSON: " + what;
     }
+    for (auto it = sites_.rbegin(); it != sites_.rend(); ++it)
+        err.context += (err.context.empty() ? "" : ", ") + ("in prefab \"" + it->prefab + "\" used at " + it->where);
+    if (!full()) errors_.push_back(std::move(err));
+    return false;
 }
 
 // The scene document: {"objects": [...]}.

@@ -37,6 +37,9 @@ constexpr std::string_view kObjectOverrideKeys[] = {"path", "active", "name", "t
 constexpr std::string_view kSceneKeys[] = {"objects", "version"};
 
 constexpr int kMaxGridInstances = 100000;
+// All objects of one scene, prefab instances and grids counted out: the shipped scenes have a few
+// thousand; a few bytes of grids must not build millions.
+constexpr std::size_t kMaxSceneObjects = 100000;
 
 struct Override {
     int object = 0;      // in the prefab's plan
@@ -56,7 +59,9 @@ public:
           sceneObjectInfo_(registry.find(typeid(SceneObject))),
           eventCallInfo_(registry.find(typeid(EventCall))) {}
 
-    bool full() const { return errors_.size() >= options_.maxErrors || cancelled_; }
+    // At the error cap (or cancelled, or over the object cap) compiling stops: what is left
+    // unfinished must not be used.
+    bool full() const { return errors_.size() >= options_.maxErrors || cancelled_ || tooManyObjects_; }
     bool cancelled() const { return cancelled_; }
 
     void error(const Source& src, const Path& where, std::string message);
@@ -99,6 +104,8 @@ private:
         std::vector<PendingComponent> components;
         std::vector<PendingOverrides> overrides;
     };
+    // Whether `more` objects still fit the object cap; reports it and stops compiling when not.
+    bool roomFor(const Work& w, std::size_t more, const Path& where);
 
     template <std::size_t N>
     bool checkKeys(const Source& src, const Path& where, const Json& node, const std::string_view (&allowed)[N],
@@ -247,6 +254,7 @@ private:
     std::vector<std::string> stack_;
     std::vector<Site> sites_;
     bool cancelled_ = false;
+    bool tooManyObjects_ = false;
 };
 
 }  // namespace scenefile

@@ -26,7 +26,9 @@ std::string describeJson(const Json& j);
 std::size_t locate(std::string_view text, std::string_view pointer);
 void lineAndColumn(std::string_view text, std::size_t offset, int& line, int& column);
 
-// A JSON pointer kept as a chain on the stack; rendered only when a message needs it.
+// A JSON pointer kept as a chain on the stack; rendered only when a message needs it. Each step
+// points at the one before, so steps are taken from named paths only: `at / "fields" / key`
+// would point at a temporary that is gone by the time an error message renders the chain.
 struct Path {
     enum class Step : std::uint8_t { Root, Key, Index };
     const Path* up = nullptr;
@@ -35,14 +37,16 @@ struct Path {
     std::size_t index = 0;
     const std::string* base = nullptr;  // a rendered prefix (for work resumed later)
 
-    Path operator/(std::string_view k) const {
+    Path operator/(std::string_view) const&& = delete;
+    Path operator[](std::size_t) const&& = delete;
+    Path operator/(std::string_view k) const& {
         Path p;
         p.up = this;
         p.step = Step::Key;
         p.key = k;
         return p;
     }
-    Path operator[](std::size_t i) const {
+    Path operator[](std::size_t i) const& {
         Path p;
         p.up = this;
         p.step = Step::Index;

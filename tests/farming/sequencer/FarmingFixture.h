@@ -21,6 +21,8 @@
 #include "game/farming/ToolsController.h"
 #include "game/state/GameManager.h"
 #include "game/state/GameStateTypes.h"
+#include "game/state/LevelHud.h"
+#include "game/state/ScreenFader.h"
 #include "sdk/minimap/MinimapTypes.h"
 #include "sdk/vehicle/VehicleTypes.h"
 
@@ -38,7 +40,7 @@
 namespace furrow::farmtest {
 
 // Registered as "GamePlayHandler".
-class FakeGamePlayHandler : public Component {
+class FakeGamePlayHandler : public Component, public LevelHud {
 public:
     Ref<SceneObject> toolBtn;
     Ref<SceneObject> stooryTeller;
@@ -47,6 +49,13 @@ public:
 
     void CallLevelCompleteUnlock_RateUSPanel() { ++levelCompleteCalls; }
     void ToolBtnInteraction(bool enable) { toolBtnInteraction.push_back(enable); }
+
+    // As the level flow does: the objective to the panel's handler, arrows to the arrows' handler.
+    void ShowObjective(const std::string& text) override;
+    void ShowArrows(Arrows which) override;
+    void LevelWon() override { CallLevelCompleteUnlock_RateUSPanel(); }
+    SceneObject* ToolButton() const override { return toolBtn.get(); }
+    void ToolButtonInteraction(bool enable) override { ToolBtnInteraction(enable); }
 };
 
 // Registered as "ObjectiveHandler".
@@ -62,13 +71,13 @@ public:
 };
 
 // Registered as "FillBarHelpingScript".
-class FakeFillBar : public Component {
+class FakeFillBar : public Component, public ProgressDisplay {
 public:
     std::vector<std::pair<float, float>> fills;
     int resets = 0;
 
-    void Fill(float counter, float maxToFill) { fills.emplace_back(counter, maxToFill); }
-    void ResetValues() { ++resets; }
+    void Fill(float counter, float maxToFill) override { fills.emplace_back(counter, maxToFill); }
+    void ResetValues() override { ++resets; }
 };
 
 // Registered as "ArrowsHandler".
@@ -82,12 +91,26 @@ public:
 };
 
 // Registered as "AutoImageFader".
-class FakeFader : public Component {
+class FakeFader : public Component, public ScreenFader {
 public:
     std::vector<std::pair<bool, float>> fades;
 
-    void FadedEffect(bool fadeIn, float length) { fades.emplace_back(fadeIn, length); }
+    void FadedEffect(bool fadeIn, float length) override { fades.emplace_back(fadeIn, length); }
+    void FadedEffect(bool fadeIn) override { FadedEffect(fadeIn, 2); }
 };
+
+inline void FakeGamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (auto* objective = teller->get<FakeObjectiveHandler>()) objective->TypText(text);
+}
+
+inline void FakeGamePlayHandler::ShowArrows(Arrows which) {
+    auto* arrows = world().findFirst<FakeArrows>();
+    if (!arrows) return;
+    if (which == Arrows::Level) arrows->EnableLevelsArrows(true);
+    if (which == Arrows::WareHouses) arrows->EnableWareHousesArrows(true);
+    if (which == Arrows::Parking) arrows->EnableParkingArrows(true);
+}
 
 // Registered as "SoundManager": counts the task-done sounds.
 class FakeTaskDoneSounds : public Component {
@@ -112,7 +135,8 @@ inline void registerFakes(TypeRegistry& r) {
         .operation("EnableLevelsArrows", &FakeArrows::EnableLevelsArrows)
         .operation("EnableWareHousesArrows", &FakeArrows::EnableWareHousesArrows)
         .operation("EnableParkingArrows", &FakeArrows::EnableParkingArrows);
-    r.component<FakeFader>("AutoImageFader").operation("FadedEffect", &FakeFader::FadedEffect);
+    r.component<FakeFader>("AutoImageFader")
+        .operation("FadedEffect", static_cast<void (FakeFader::*)(bool, float)>(&FakeFader::FadedEffect));
 }
 
 inline std::string sceneFile(const std::string& name) {

@@ -155,5 +155,29 @@ TEST_F(GrainLevelTest, OffloadingDetachesTheHeapAndShowsIt) {
     EXPECT_TRUE(heapObject.get<MeshRenderer>()->enabled());
 }
 
+TEST_F(GrainLevelTest, UnloadingTakesTheHeapOfTheLastEnabledGrainManager) {
+    // Two pipes: the first in scene order, and the one enabled last, which is the live manager.
+    GameManager::Instance().playerType = PlayerType::Harvstor;
+    load("zones_grain.json");
+    frames(2);
+    SceneObject& spare = world.createObject("SparePipe");
+    spare.setActive(false);
+    auto& last = spare.add<GrainManager>();
+    SceneObject& spareHeap = world.createObject("SpareHeap");
+    last.autoScallingGrain = &spareHeap.add<AutoScallingCrop>();
+    spareHeap.setActive(false);
+    spare.setActive(true);
+    ASSERT_EQ(GrainManager::instance.get(), &last);
+    moveTo("Trolley", underThePipe);
+    frames(10);
+    SceneObject& heap = at("Trolley/Heap");
+    heap.setActive(false);
+
+    tc().OffloadingCall();
+    EXPECT_TRUE(spareHeap.activeSelf()) << "the live manager shows its heap";
+    EXPECT_FALSE(heap.activeSelf()) << "the first manager in scene order is left alone";
+    EXPECT_NE(heap.parent(), nullptr);
+}
+
 }  // namespace
 }  // namespace furrow::zonetest

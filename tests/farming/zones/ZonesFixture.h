@@ -34,6 +34,8 @@
 #include "game/farming/TrollyManager.h"
 #include "game/farming/TrollyStoper.h"
 #include "game/farming/TruckAnimatorController.h"
+#include "game/state/LevelHud.h"
+#include "game/state/ScreenFader.h"
 #include "game/farming/VehicleCameraOffset.h"
 #include "game/farming/VehicleCameraSetting.h"
 #include "game/farming/VehicleCameraTriggerEffect.h"
@@ -59,7 +61,7 @@
 namespace furrow::zonetest {
 
 // Registered as "GamePlayHandler".
-class FakeGamePlayHandler : public Component {
+class FakeGamePlayHandler : public Component, public LevelHud {
 public:
     Ref<SceneObject> toolBtn;
     Ref<SceneObject> stooryTeller;
@@ -67,6 +69,12 @@ public:
 
     void CallLevelCompleteUnlock_RateUSPanel() { ++levelCompleteCalls; }
     void ToolBtnInteraction(bool) {}
+
+    void ShowObjective(const std::string& text) override;
+    void ShowArrows(Arrows) override {}
+    void LevelWon() override { CallLevelCompleteUnlock_RateUSPanel(); }
+    SceneObject* ToolButton() const override { return toolBtn.get(); }
+    void ToolButtonInteraction(bool enable) override { ToolBtnInteraction(enable); }
 };
 
 // Registered as "SoundManager": notes each call as "Name(args)".
@@ -86,25 +94,26 @@ private:
 };
 
 // Registered as "AutoImageFader".
-class FakeFader : public Component {
+class FakeFader : public Component, public ScreenFader {
 public:
     std::vector<float> fadeInLengths;  // one per fade in; FadedEffect(true) fades over 2 s
 
-    void FadedEffect(bool fadeIn) { FadedEffectFor(fadeIn, 2); }
+    void FadedEffect(bool fadeIn) override { FadedEffectFor(fadeIn, 2); }
+    void FadedEffect(bool fadeIn, float length) override { FadedEffectFor(fadeIn, length); }
     void FadedEffectFor(bool fadeIn, float length) {
         if (fadeIn) fadeInLengths.push_back(length);
     }
 };
 
 // Registered as "FillBarHelpingScript": fills its bar image as the real progress bar does.
-class FakeFillBar : public Component {
+class FakeFillBar : public Component, public ProgressDisplay {
 public:
     Ref<Image> fillBar;
 
-    void Fill(float counter, float maxToFill) {
+    void Fill(float counter, float maxToFill) override {
         if (Image* bar = fillBar.get()) bar->setFillAmount(counter / maxToFill);
     }
-    void ResetValues() {
+    void ResetValues() override {
         if (Image* bar = fillBar.get()) bar->setFillAmount(0);
     }
 };
@@ -115,6 +124,11 @@ public:
     std::vector<std::string> texts;
     void TypText(std::string msg) { texts.push_back(std::move(msg)); }
 };
+
+inline void FakeGamePlayHandler::ShowObjective(const std::string& text) {
+    if (SceneObject* teller = stooryTeller.get())
+        if (auto* objective = teller->get<FakeObjectiveHandler>()) objective->TypText(text);
+}
 
 // Counts the calls scene events make to it, by label.
 class EventProbe : public Component {
@@ -139,7 +153,7 @@ inline void registerStandIns(TypeRegistry& r) {
         .operation("PlayHitSound", &FakeSoundManager::PlayHitSound)
         .operation("PlayHitSoundsFemale", &FakeSoundManager::PlayHitSoundsFemale);
     r.component<FakeFader>("AutoImageFader")
-        .operation("FadedEffect", &FakeFader::FadedEffect)
+        .operation("FadedEffect", static_cast<void (FakeFader::*)(bool)>(&FakeFader::FadedEffect))
         .operation("FadedEffect", &FakeFader::FadedEffectFor);
     r.component<FakeFillBar>("FillBarHelpingScript")
         .field("fillBar", &FakeFillBar::fillBar)

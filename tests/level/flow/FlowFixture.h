@@ -2,8 +2,7 @@
 // A runtime as the executable builds it (audio, application, analytics, scene loader, game state),
 // in a data directory and an assets folder of its own: the level scene as scene 1 ("gameplay") of
 // the build list, a small "menu" as scene 0, and the shipped sound clips. Types the runtime does
-// not register yet (farming, HUD, level flow) are added, and a stand-in registered as
-// "AdmobVantorAds_Multiple" counts the ad calls while the real ad manager is not there.
+// not register yet are added, and each level gets an ad manager, whose counters tell the ad calls.
 #include "app/Runtime.h"
 #include "engine/app/LinkOpener.h"
 #include "engine/audio/AudioClip.h"
@@ -20,6 +19,7 @@
 #include "game/level/GamePlayHandler.h"
 #include "game/level/HudTypes.h"
 #include "game/level/LevelFlowTypes.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 #include "game/state/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +39,6 @@
 namespace furrow::flowtest {
 
 namespace fs = std::filesystem;
-
-class FakeAds : public Component {
-public:
-    int interstitials = 0;
-    int bannersHidden = 0;
-    void CallAdmob_Vantor_Interstitial() { ++interstitials; }
-    void HideBannerAdAdmob() { ++bannersHidden; }
-};
 
 inline std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -76,12 +68,6 @@ protected:
         if (!r.find("ToolsController")) registerFarmingTypes(r);
         if (!r.find("ObjectiveHandler")) registerHudTypes(r);
         if (!r.find("GamePlayHandler")) registerLevelFlowTypes(r);
-        if (!r.find("AdmobVantorAds_Multiple")) {
-            r.component<FakeAds>("AdmobVantorAds_Multiple")
-                .operation("CallAdmob_Vantor_Interstitial", &FakeAds::CallAdmob_Vantor_Interstitial)
-                .operation("HideBannerAdAdmob", &FakeAds::HideBannerAdAdmob);
-            adsFaked = true;
-        }
         audio().clips().add(std::make_shared<AudioClip>("tone", 1, 8000, std::vector<float>(16000, 0.5f)));
         GameManager::resetForTests();
     }
@@ -98,12 +84,13 @@ protected:
     // The loudest sample the headless device mixed in the last frame.
     float lastPeak() { return dynamic_cast<HeadlessAudioBackend&>(audio().backend()).lastPeak(); }
 
-    // Loads the level scene as the gameplay scene of the build list, with a fake ad manager in it.
+    // Loads the level scene as the gameplay scene of the build list, with an ad manager in it.
     void loadLevel(int level = 1) {
         gm().currentLevelNumber = level;
         std::string error;
         ASSERT_TRUE(runtime->scenes().loadNow("gameplay", &error)) << error;
-        if (adsFaked) ads = &world().createObject("Ads").add<FakeAds>();
+        AdmobVantorAds_Multiple::instance = nullptr;
+        ads = &world().createObject("Ads").add<AdmobVantorAds_Multiple>();
     }
     void loadText(const std::string& json) {
         std::string error;
@@ -160,7 +147,7 @@ protected:
     void completeTasks() {
         for (int i = 0; i < 3; ++i) sequencer().UpdateLife();
     }
-    int interstitials() const { return ads ? ads->interstitials : 0; }
+    int interstitials() const { return ads ? ads->interstitialRequests() : 0; }
     std::string analyticsLog() { return readFile(root / "data" / "analytics.jsonl"); }
     // How many analytics lines record `event` for the progression `name`.
     int events(const std::string& event, const std::string& name) {
@@ -175,8 +162,7 @@ protected:
     static inline std::atomic<int> counter{0};
     fs::path root;
     std::optional<Runtime> runtime;
-    bool adsFaked = false;
-    FakeAds* ads = nullptr;
+    AdmobVantorAds_Multiple* ads = nullptr;
 };
 
 }  // namespace furrow::flowtest

@@ -10,6 +10,8 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/farming/ToolsController.h"
+#include "game/level/ArrowsHandler.h"
 #include "sdk/vehicle/VehicleManager.h"
 
 #include <cmath>
@@ -79,9 +81,7 @@ TEST_F(FlowTest, ClockAtZeroShowsZerosAndFailsTheLevelOnce) {
     EXPECT_FLOAT_EQ(globalVolume(), 0);
 
     advance(30, quarter);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1) << "one failure sequence, one interstitial";
-    }
+    EXPECT_EQ(interstitials(), 1) << "one failure sequence, one interstitial";
     EXPECT_EQ(gm().GetCoins(), 0);
     EXPECT_EQ(gm().GetCurrentChapterLevelUnlock(), 1);
     EXPECT_EQ(events("progression_fail", " Level No1"), 1) << analyticsLog();
@@ -100,9 +100,7 @@ TEST_F(FlowTest, PauseStopsTheClockAndSilencesTheGameResumeRestoresBoth) {
     EXPECT_FLOAT_EQ(world().time().scale(), 0);
     EXPECT_FLOAT_EQ(globalVolume(), 0);
     EXPECT_FALSE(h.isGameStarted);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1);
-    }
+    EXPECT_EQ(interstitials(), 1);
     auto* effects = at("Sounds/Effects")->get<AudioSource>();
     EXPECT_TRUE(effects->ignoreGlobalVolume) << "the pause pop-up is heard through the mute";
     advance(3, quarter);
@@ -210,9 +208,7 @@ TEST_F(FlowTest, CompletionPaysAtOnceShowsTheStarsAndUnlocksAtItsFifthStep) {
                 active("Panels/LevelComplete/BtnRestart"));
     EXPECT_EQ(interstitials(), 0);
     at_(19);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1);
-    }
+    EXPECT_EQ(interstitials(), 1);
     EXPECT_FLOAT_EQ(at("Sounds/Music")->get<AudioSource>()->volume, 0.15f);
     EXPECT_EQ(gm().GetCoins(), 300) << "paid once";
     EXPECT_EQ(events("progression_complete", " Level No1"), 1) << analyticsLog();
@@ -240,9 +236,7 @@ TEST_F(FlowTest, ClockReachingZeroDuringPreCompletionDoesNotFailTheLevel) {
     EXPECT_EQ(gm().GetCoins(), 200) << "no minutes left, no bonus";
     EXPECT_EQ(gm().GetCurrentChapterLevelUnlock(), 2);
     EXPECT_FLOAT_EQ(globalVolume(), 1);
-    if (adsFaked) {
-        EXPECT_EQ(interstitials(), 1);
-    }
+    EXPECT_EQ(interstitials(), 1);
 }
 
 struct RateUsCase {
@@ -365,9 +359,7 @@ TEST_F(FlowTest, FirstFrameSetsUpTheHudAndReportsTheLevelStart) {
     for (const char* mark : {"ButtonsMark", "ButtonsPanel"}) EXPECT_TRUE(active(std::string("HUD/Hovers/") + mark));
     for (const char* mark : {"TiltMark", "WheelMark", "TiltPanel", "WheelPanel"})
         EXPECT_FALSE(active(std::string("HUD/Hovers/") + mark));
-    if (adsFaked) {
-        EXPECT_EQ(ads->bannersHidden, 1);
-    }
+    EXPECT_EQ(ads->bannerHideRequests(), 1);
     EXPECT_EQ(gm().GamePlayHandler(), &handler());
 }
 
@@ -455,6 +447,31 @@ TEST_F(FlowTest, ButtonsAndLinks) {
     const auto lines = log::lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find(" OnPausedListner is called"), std::string::npos);
+}
+
+TEST_F(FlowTest, FarmingShowsTheArrowsOfTheArrowsHandlersInstance) {
+    loadLevel();
+    frames(1);
+    // Two handlers; the stored instance is the first one, whose object is hidden, so a search
+    // in scene order for a live one would find the second.
+    auto makeHandler = [&](const char* name) -> ArrowsHandler& {
+        SceneObject& o = world().createObject(name);
+        auto& h = o.add<ArrowsHandler>();
+        SceneObject& level = world().createObject("LevelArrows", &o);
+        level.setActive(false);
+        h.levelArrows = &level;
+        return h;
+    };
+    ArrowsHandler& stored = makeHandler("StoredArrows");  // the first made is stored
+    ArrowsHandler& other = makeHandler("OtherArrows");
+    stored.object().setActive(false);
+    ASSERT_EQ(ArrowsHandler::instance(), &stored);
+
+    ToolsController* tasks = ToolsController::instance.get();
+    ASSERT_NE(tasks, nullptr);
+    tasks->EnableTool(true);
+    EXPECT_TRUE(stored.levelArrows->activeSelf()) << "the instance shows its level arrows";
+    EXPECT_FALSE(other.levelArrows->activeSelf());
 }
 
 }  // namespace

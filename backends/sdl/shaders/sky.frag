@@ -1,0 +1,42 @@
+#version 330 core
+// Cheap on purpose: software renderers shade every sky pixel with it. Arithmetic hashing (no
+// sines), two octaves of clouds, the sun as one power.
+in vec3 vDirection;
+uniform vec3 uSky;
+uniform float uRotation;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec4 uFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+float hash(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+void main() {
+    vec3 dir = normalize(vDirection);
+    float e = dir.y;
+    vec3 horizon = mix(uSky, vec3(1.0), 0.45);
+    vec3 ground = uSky * 0.3 + vec3(0.25, 0.23, 0.2);
+    vec3 c = e > 0.0 ? mix(horizon, uSky, sqrt(e)) : mix(horizon, ground, clamp(-e * 5.0, 0.0, 1.0));
+    if (e > 0.01) {
+        float r = radians(uRotation);
+        float cr = cos(r), sr = sin(r);
+        vec2 xz = vec2(cr * dir.x - sr * dir.z, sr * dir.x + cr * dir.z);
+        vec2 p = xz / (e + 0.12) * 1.5;
+        float n = noise(p) * 0.65 + noise(p * 2.3 + 7.0) * 0.35;
+        float cloud = smoothstep(0.5, 0.78, n) * smoothstep(0.01, 0.25, e);
+        c = mix(c, vec3(1.0), cloud * 0.75);
+    }
+    float s = max(dot(dir, -uSunDirection), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+    c += uSunColor * (s16 * 0.12 + smoothstep(0.9995, 0.9998, s) * 0.9);
+    if (uFog.z > 0.5) c = mix(uFogColor, c, smoothstep(-0.02, 0.2, e));
+    fragColor = vec4(c, 1.0);
+}

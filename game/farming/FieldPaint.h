@@ -1,0 +1,66 @@
+#pragma once
+// What the tools did to a field, drawn on its ground. The field's rectangle (`size` metres in x
+// and z, centred on the object, which must not be rotated) is sampled every `cellSize` metres;
+// each sample remembers the work done on it (a set of FieldWorkState bits). The samples are the
+// corners of a ground mesh this component writes into its MeshFilter with vertex colours, so a
+// pass shows as soon as it is made: furrowed soil, sown rows, wet soil, a sprayed tint, stubble,
+// cut grass. Samples no tool has touched are see-through.
+//
+// stamp() marks the samples under a tool's footprint; the mesh is recoloured at most
+// `refreshInterval` seconds apart (late frame), so a tool working every physics step costs one
+// upload every few frames.
+#include "engine/core/Component.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace furrow {
+
+class TypeRegistry;
+
+enum class FieldWorkState : std::uint8_t {
+    Ploughed = 1, Sown = 2, Watered = 4, Sprayed = 8, Harvested = 16, Cut = 32,
+};
+
+class FieldPaint : public Component {
+public:
+    glm::vec2 size{20, 20};
+    float cellSize = 0.5f;
+    float refreshInterval = 0.15f;
+
+    // Marks every sample inside the rectangle centred on `centre` (world space) reaching
+    // `halfSize.x` along `right` and `halfSize.y` along `forward` (both horizontal unit vectors).
+    // Returns the number of samples that changed.
+    int stamp(FieldWorkState state, glm::vec3 centre, glm::vec3 right, glm::vec3 forward, glm::vec2 halfSize);
+    // Lays the samples out again after `size` or `cellSize` changed (the work is forgotten).
+    void relayout() { layout(); }
+    // Whether the world point lies over this field.
+    bool covers(glm::vec3 point) const;
+
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    std::uint8_t sample(int column, int row) const;
+    // The share (0..1) of the samples carrying `state`.
+    float coverage(FieldWorkState state) const;
+    // The colour a set of work bits is drawn with (alpha 0 for none).
+    static glm::vec4 colorOf(std::uint8_t work, int column, int row);
+
+    static void reflect(TypeRegistry& registry);
+
+protected:
+    void onCreated() override;
+    void onLateFrame() override;
+
+private:
+    void layout();
+    void recolor();
+
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::uint8_t> samples_;
+    bool dirty_ = false;
+    float sinceRefresh_ = 0;
+};
+
+}  // namespace furrow

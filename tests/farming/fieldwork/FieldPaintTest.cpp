@@ -1,0 +1,125 @@
+// The worked state of a field: tools' footprints mark the samples they cover, and only those;
+// the ground mesh shows them.
+#include "app/TypeRegistration.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/MeshFilter.h"
+#include "game/farming/FieldPaint.h"
+#include "game/farming/FieldPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <string>
+
+using namespace furrow;
+
+namespace {
+
+class FieldPaintTest : public ::testing::Test {
+protected:
+    FieldPaintTest() : world(registry) {
+        registerAllTypes(registry);
+        // A 10 x 6 m field at (100, 0, 50), sampled every metre: 11 x 7 samples.
+        SceneObject& f = world.createObject("Paint");
+        f.transform().setPosition({100, 0.05f, 50});
+        f.add<MeshFilter>();
+        field = &f.add<FieldPaint>();
+        field->size = {10, 6};
+        field->cellSize = 1;
+        field->relayout();
+        // A tool 3 m wide and 1 m deep, its volume's box ahead of its origin.
+        SceneObject& t = world.createObject("Volume");
+        auto& box = t.add<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {3, 1, 1};
+        box.center = {0, 0.5f, 0.5f};
+        painter = &t.add<FieldPainter>();
+        painter->state = FieldWorkState::Ploughed;
+        tool = &t;
+    }
+    ~FieldPaintTest() override { world.clear(); }
+
+    // The samples carrying `state`, as a picture: one text row per sample row, 'x' marked.
+    std::string picture(FieldWorkState state) const {
+        std::string out;
+        for (int r = 0; r < field->rows(); ++r) {
+            for (int c = 0; c < field->columns(); ++c)
+                out += (field->sample(c, r) & static_cast<std::uint8_t>(state)) ? 'x' : '.';
+            out += '\n';
+        }
+        return out;
+    }
+
+    TypeRegistry registry;
+    World world;
+    FieldPaint* field = nullptr;
+    FieldPainter* painter = nullptr;
+    SceneObject* tool = nullptr;
+};
+
+TEST_F(FieldPaintTest, APassMarksTheSamplesItCoveredAndOnlyThose) {
+    ASSERT_EQ(field->columns(), 11);
+    ASSERT_EQ(field->rows(), 7);
+    // Along +Z at field x = +1, from the field's lower edge to 1.5 m short of the upper one.
+    for (float z = -4.f; z <= 1.01f; z += 0.25f) {
+        tool->transform().setPosition({101, 0, 50 + z});
+        painter->paint();
+    }
+    // Covered: x in [-0.5, 2.5] (samples 0, 1, 2), z up to 1 + 0.5 + 0.5 = 2 (rows of z -3 .. 2).
+    EXPECT_EQ(picture(FieldWorkState::Ploughed),
+              ".....xxx...\n"
+              ".....xxx...\n"
+              ".....xxx...\n"
+              ".....xxx...\n"
+              ".....xxx...\n"
+              ".....xxx...\n"
+              "...........\n");
+    EXPECT_NEAR(field->coverage(FieldWorkState::Ploughed), 18.f / 77.f, 1e-6f);
+    EXPECT_EQ(field->coverage(FieldWorkState::Sown), 0.f);
+
+    // A second pass over the same ground changes nothing; off the field nothing is marked.
+    tool->transform().setPosition({101, 0, 50});
+    EXPECT_EQ(painter->paint(), 0);
+    tool->transform().setPosition({130, 0, 50});
+    EXPECT_EQ(painter->paint(), 0);
+    EXPECT_NEAR(field->coverage(FieldWorkState::Ploughed), 18.f / 77.f, 1e-6f);
+}
+
+TEST_F(FieldPaintTest, ATurnedToolMarksAlongItsOwnAxes) {
+    // Turned a quarter right: its 3 m width now runs along the field's z, its depth along x.
+    tool->transform().setPosition({97.5f, 0, 50});
+    tool->transform().setRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+    painter->state = FieldWorkState::Watered;
+    EXPECT_EQ(painter->paint(), 3);  // x in [-2.5, -1.5] (the samples at -2) by z in [-1.5, 1.5] (three rows)
+    EXPECT_EQ(picture(FieldWorkState::Watered),
+              "...........\n"
+              "...........\n"
+              "...x.......\n"
+              "...x.......\n"
+              "...x.......\n"
+              "...........\n"
+              "...........\n");
+}
+
+TEST_F(FieldPaintTest, TheGroundShowsWorkedSamplesOnceRefreshed) {
+    tool->transform().setPosition({100, 0, 49.5f});
+    ASSERT_GT(painter->paint(), 0);
+    const Mesh& mesh = *tool->world().findAll<FieldPaint>().front()->object().get<MeshFilter>()->mesh();
+    ASSERT_EQ(mesh.colors().size(), 77u);
+    const auto alpha = [&](int c, int r) { return mesh.colors()[static_cast<std::size_t>(r * 11 + c)].a; };
+    EXPECT_EQ(alpha(5, 3), 0.f) << "not before the next refresh";
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+    EXPECT_GT(alpha(5, 3), 0.5f);
+    EXPECT_EQ(alpha(0, 0), 0.f) << "untouched ground stays see-through";
+
+    // Work adds up: wet ploughed soil is darker than dry.
+    const auto ploughed = static_cast<std::uint8_t>(FieldWorkState::Ploughed);
+    const auto wet = static_cast<std::uint8_t>(ploughed | static_cast<std::uint8_t>(FieldWorkState::Watered));
+    EXPECT_LT(FieldPaint::colorOf(wet, 1, 0).r, FieldPaint::colorOf(ploughed, 1, 0).r);
+}
+
+}  // namespace

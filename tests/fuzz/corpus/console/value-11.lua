@@ -1,0 +1,1 @@
+{name = 'Level 3', value = 7}
