@@ -222,8 +222,9 @@ bool Autopilot::Impl::tapPanels(GamePlayHandler& flow) {
     // One tap, then the panel is given time to go (its button acts with a delay): a second
     // tap would act twice.
     if (isShown(flow.rateUsPanel)) {
-        Button* later = buttonCalling(world(), {"HideRateUsPanel"}, flow.rateUsPanel.get());
-        if (!later) later = buttonCalling(world(), {"HideRateUsPanel"});
+        // The button that declines: it closes the panel without rating (rating opens the store).
+        Button* later = buttonCalling(world(), {"HideRateUsPanel"}, flow.rateUsPanel.get(), {"RAteUs", "OpenUrl"});
+        if (!later) later = buttonCalling(world(), {"HideRateUsPanel"}, nullptr, {"RAteUs", "OpenUrl"});
         if (later && real() >= nextPanelTap && tap(*later)) {
             nextPanelTap = real() + 5;
             say("  the rate-us panel: not now");

@@ -3,7 +3,9 @@
 // scene end to end through the executable.
 #include "app/Autopilot.h"
 #include "app/Runtime.h"
+#include "engine/app/LinkOpener.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/farming/AutoScallingCrop.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/state/GameManager.h"
 
@@ -125,6 +127,26 @@ TEST_F(AutopilotTest, PlaysEachKindOfLevelToTheEndAndIsPaid) {
             o.line(), std::regex(modeName(c.mode) + " 1: completed in [0-9]+ s, [0-9]+ s left, \\+[0-9]+ coins")))
             << o.line();
     }
+}
+
+TEST_F(AutopilotTest, OnTheRateUsPanelItDeclinesAndOpensNoStorePage) {
+    // Level 2 of the game offers the rate-us panel; "rate" would open the store in a browser.
+    const AutopilotOutcome o = play("gameplay", {ModeType::Wheat, 2});
+    ASSERT_TRUE(o.completed) << o.line() << "\n" << story;
+    EXPECT_NE(story.find("the rate-us panel: not now"), std::string::npos) << story;
+    const auto* links = runtime.world().service<RecordingLinkOpener>();
+    ASSERT_NE(links, nullptr);
+    EXPECT_TRUE(links->opened.empty()) << links->opened.front();
+}
+
+TEST_F(AutopilotTest, UnloadingAtTheWarehouseEmptiesTheTrolley) {
+    const AutopilotOutcome o = play("gameplay", {ModeType::SunFlower, 7});
+    ASSERT_TRUE(o.completed) << o.line() << "\n" << story;
+    std::vector<AutoScallingCrop*> heaps = runtime.world().findAll<AutoScallingCrop>(true);
+    heaps.erase(std::remove_if(heaps.begin(), heaps.end(), [](AutoScallingCrop* h) { return !h->reverse; }),
+                heaps.end());
+    ASSERT_EQ(heaps.size(), 1u) << "the trolley's heap, unloaded";
+    EXPECT_TRUE(heaps[0]->isCompleted) << "heap left at " << heaps[0]->scale.y;
 }
 
 TEST_F(AutopilotTest, AClockTooShortFailsTheLevelAndSaysWhere) {
