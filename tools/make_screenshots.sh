@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Remakes the README's pictures: the game itself plays each level with the autopilot in a
-# 1280x720 window (under Xvfb when there is no display) and saves the last frame.
+# 1280x720 window (under Xvfb when there is no display) and saves the last frame. The window runs
+# at real speed, so a busy machine shows a moment a little earlier or later in the level.
 #   tools/make_screenshots.sh [build/furrow]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +15,6 @@ shot() {  # name mode level frames
 }
 shot plough Wheat 1 1750
 shot sow Corn 2 1700
-shot harvest SunFlower 6 1150
+shot harvest SunFlower 6 1000
 shot trolley Wheat 7 1300
-shot park Corn 5 2300
+shot park Wheat 7 1550
