@@ -151,6 +151,8 @@ struct ScriptConsoleState {
     std::vector<Component*> componentsOf(const ClassInfo& type) const;
 
     // ---- values ----
+    static constexpr int maxValueDepth = 32;
+    mutable int valueDepth = 0;
     void pushValue(lua_State* L, const Value& v) const;
     Value toValue(lua_State* L, int index, const TypeDesc* target) const;
     Value tableToValue(lua_State* L, int t, const TypeDesc* target) const;

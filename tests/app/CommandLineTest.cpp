@@ -154,3 +154,20 @@ TEST_F(CommandLineTest, TheDemonstrationLeavesThePlayersSaveAlone) {
 
 }  // namespace
 }  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// --network pretends a network state; the ad code reads it through the engine's service.
+TEST_F(CommandLineTest, NetworkAndAdOptionsReachTheRun) {
+    for (auto [option, expected] : {std::pair{"none", "NotReachable"}, {"carrier", "ViaCarrierData"}, {"local", "ViaLocalAreaNetwork"}}) {
+        const ProcessResult run = runFurrow(base() + "--network " + option + " --ad-fill 0.5 --ad-seed 3 --frames 1");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("network reachability overridden: ") + expected), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(runFurrow(base() + "--network wifi --frames 1").exitCode, 2);
+    EXPECT_EQ(runFurrow(base() + "--ad-fill 2 --frames 1").exitCode, 2);
+}
+
+}  // namespace
+}  // namespace furrow
