@@ -20,6 +20,7 @@ struct CommandLineOptions {
     std::optional<std::string> mode;
     std::optional<int> level;
     bool all = false;
+    bool fromMenu = false;  // the autopilot reaches its levels through the menus
     std::optional<std::string> screenshot;
     std::optional<std::string> network;  // none, carrier, local: pretend a network state
     std::optional<float> adFill;         // the ad networks' fill rate, 0..1

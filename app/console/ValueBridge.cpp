@@ -108,6 +108,17 @@ Value Impl::toValue(lua_State* L, int index, const TypeDesc* target) const {
 }
 
 Value Impl::tableToValue(lua_State* L, int t, const TypeDesc* target) const {
+    // A table may hold itself (t.self = t, or _G): nesting is bounded, and each level needs a few
+    // stack slots of its own.
+    struct Nesting {
+        int& depth;
+        explicit Nesting(int& d) : depth(++d) {}
+        ~Nesting() { --depth; }
+    } nesting(valueDepth);
+    if (valueDepth > maxValueDepth)
+        throw ScriptError(fmt::format("the value nests more than {} tables deep (does a table hold itself?)",
+                                      maxValueDepth));
+    if (!lua_checkstack(L, 8)) throw ScriptError("the value nests too deep for the Lua stack");
     if (target) {
         switch (target->kind) {
             case TypeKind::Vec2:

@@ -125,6 +125,7 @@ void Input::loseFocus() {
 
 void Input::frameStarted(World& world) {
     focusLost_ = std::exchange(focusLostPending_, false);
+    backTaken_ = false;
     latchKeys();
     latchPointers();
     // The frame's own time is not known yet; the last one is the best guess for easing.

@@ -98,7 +98,11 @@ std::string setEnumNumber(std::int64_t& out, const Value& v, std::type_index typ
         return "unregistered enumeration";
     }
     double d = 0;
-    if (v.isNumber() && v.toNumber(d) && std::floor(d) == d) { out = static_cast<std::int64_t>(d); return {}; }
+    // Only a whole number an int64 holds converts (inf and NaN do not).
+    if (v.isNumber() && v.toNumber(d) && std::floor(d) == d && std::abs(d) < 9.2e18) {
+        out = static_cast<std::int64_t>(d);
+        return {};
+    }
     return "expected a name or number of " + (info ? info->name : std::string("an enumeration")) + ", got " + v.describe();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace furrow {
 
@@ -152,7 +153,7 @@ int fit(const TypeDesc& parameter, const Value& arg) {
         case TypeKind::Int: {
             if (arg.is<std::int64_t>()) return 2;
             double d;
-            return arg.is<double>() && arg.toNumber(d) && d == static_cast<double>(static_cast<long long>(d)) ? 1 : 0;
+            return arg.is<double>() && arg.toNumber(d) && std::floor(d) == d && std::abs(d) < 9.2e18 ? 1 : 0;
         }
         case TypeKind::Float: return arg.is<double>() ? 2 : arg.is<std::int64_t>() ? 1 : 0;
         case TypeKind::String: return arg.is<std::string>() ? 2 : 0;

@@ -504,6 +504,20 @@ TEST_F(ScriptConsoleTest, LoadTakesTextChunksOnly) {
     )lua"));
 }
 
+// Found by fuzzing: converting a table that holds itself recursed until the stack overflowed.
+TEST_F(ScriptConsoleTest, ValuesThatHoldThemselvesAreRefused) {
+    EXPECT_TRUE(run(R"lua(
+        local t, u = {}, {}
+        t.title, u.u = t, u
+        for _, write in ipairs({function() find("Plot").jobs = {t} end,
+                                function() find("Plot").levels = {1, u, 2} end,
+                                function() find("Plot"):Pay(u) end}) do
+            local ok, err = pcall(write)
+            check(not ok and err:find("nests more than 32 tables deep"), tostring(err))
+        end
+    )lua"));
+}
+
 // A finalizer runs whenever Lua collects garbage, perhaps while find_all walks the scene; an
 // engine call from it (here a scene load that frees what is walked) is refused.
 TEST_F(ScriptConsoleTest, EngineCallsFromFinalizersAreRefused) {

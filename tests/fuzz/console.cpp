@@ -48,9 +48,9 @@ public:
     Ref<FuzzPlot> neighbour;
     Ref<SceneObject> marker;
 
-    void Pay(int amount) { coins += amount; }
-    void Pay(float amount) { coins += static_cast<int>(amount); }
-    void Pay(std::string who, int amount) { label = who, coins += amount; }
+    void Pay(int amount) { coins = amount; }
+    void Pay(float amount) { speed = amount; }
+    void Pay(std::string who, int amount) { label = who, coins = amount; }
     void Move(glm::vec3 to) { gate = to; }
     void Plan(std::vector<Job> plan) { jobs = std::move(plan); }
     void Tint(Color c, glm::quat q) { paint = c, turn = q; }
