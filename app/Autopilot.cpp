@@ -36,7 +36,8 @@ Autopilot::Autopilot(Runtime& runtime, std::string scene, Narrator narrator)
 
 Autopilot::~Autopilot() = default;
 
-void Autopilot::begin(AutopilotLevel level) { impl_->begin(level); }
+void Autopilot::begin(AutopilotLevel level) { impl_->begin(level, true); }
+void Autopilot::adopt(AutopilotLevel level) { impl_->begin(level, false); }
 void Autopilot::step() { impl_->step(); }
 bool Autopilot::finished() const { return impl_->done; }
 const AutopilotOutcome& Autopilot::outcome() const { return impl_->outcome; }

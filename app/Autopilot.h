@@ -74,6 +74,9 @@ public:
     // When the scene cannot be loaded or has no such level, the attempt is finished at once and
     // the outcome says why.
     void begin(AutopilotLevel level);
+    // Takes over a level that the menus have loaded (the mode, level and vehicle they chose);
+    // call between frames, then step() as after begin().
+    void adopt(AutopilotLevel level);
     // Looks at the level and sets the controls for the coming frame; call between frames.
     void step();
     bool finished() const;
@@ -94,6 +97,7 @@ private:
 // A headless run of the autopilot: what the command line asks for.
 struct AutopilotPlan {
     std::string scene;            // empty: the gameplay scene of the build list
+    bool fromMenu = false;        // reach each level through the menus from the first scene, go home after
     std::vector<ModeType> modes;  // in the order they are played
     std::optional<int> level;     // none: every level each mode has
     bool narrate = false;         // tell the story as it goes (the demonstration)

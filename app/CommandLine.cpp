@@ -35,8 +35,8 @@ log::Level toLevel(const std::string& name) {
     return log::Level::Info;
 }
 
-// The first scene: the one asked for, else build-list entry 0 when there is a build list. A
-// script starts in an empty world unless a scene is asked for, so it sees only what it loads.
+// The first scene: the one asked for, else build-list entry 0 when there is a build list, for
+// every way of running (scripts too: they start where a player starts unless they load another).
 bool startFirstScene(Runtime& runtime, const CommandLineOptions& options) {
     std::string error;
     if (options.scene) {
@@ -44,7 +44,7 @@ bool startFirstScene(Runtime& runtime, const CommandLineOptions& options) {
         std::fprintf(stderr, "furrow: cannot start in scene \"%s\": %s\n", options.scene->c_str(), error.c_str());
         return false;
     }
-    if (options.script || runtime.scenes().buildList().count() == 0) return true;
+    if (runtime.scenes().buildList().count() == 0) return true;
     if (runtime.scenes().loadNow("0", &error)) return true;
     std::fprintf(stderr, "furrow: cannot start in the first scene of the build list: %s\n", error.c_str());
     return false;
@@ -92,19 +92,22 @@ std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
     // --all plays every level of the chosen modes unless one level is named.
     if (options.level || !options.all) plan.level = options.level.value_or(1);
     plan.figures = options.all;
+    plan.fromMenu = options.fromMenu;
     return plan;
 }
 
-// The demonstration of a plain headless run: the autopilot plays level 1 of every mode and tells
-// the story as it goes.
+// The demonstration of a plain headless run: from the first scene the autopilot walks through the
+// menus into level 1 of every mode, plays it and goes home, and tells the story as it goes.
 int runDemonstration(Runtime& runtime, bool temporaryData) {
     AutopilotPlan plan;
     plan.modes = {ModeType::Wheat, ModeType::Corn, ModeType::SunFlower};
     plan.level = 1;
     plan.narrate = true;
-    std::printf("Furrow, headless: no window here, so the autopilot plays level 1 of each mode.\n"
-                "It drives with the player's controls only: throttle, brake, steering, the engine button\n"
-                "and the tool button. (furrow --help lists the other ways to run.)\n");
+    plan.fromMenu = true;
+    std::printf("Furrow, headless: no window here, so the autopilot plays as a player would: from the first\n"
+                "scene through the menus (consent, mode, level, tractor) into level 1 of each mode, and home.\n"
+                "It taps the menus' buttons and drives with the player's controls only: throttle, brake,\n"
+                "steering, the engine button and the tool button. (furrow --help lists the other ways to run.)\n");
     if (temporaryData)
         std::printf("Its coins and unlocks go to a temporary folder, not to your save (--data-dir DIR keeps them).\n");
     std::printf("\n");
@@ -156,6 +159,7 @@ std::optional<int> runWindowed(Runtime& runtime, const CommandLineOptions& optio
     window.frames = options.frames;
     if (options.screenshot) window.screenshot = *options.screenshot;
     window.frameReport = options.frameReport;
+    window.pace = !options.noPace;
     std::unique_ptr<AutopilotSession> session;
     if (autopilot) {
         session = std::make_unique<AutopilotSession>(runtime, *autopilot);
@@ -239,8 +243,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option("--mode", o.mode, "Game mode for the autopilot");
     app.add_option("--level", o.level, "Level for the autopilot");
     app.add_flag("--all", o.all, "Autopilot: play every level of every mode");
+    app.add_flag("--from-menu", o.fromMenu,
+                 "Autopilot: start at the first scene and reach each level through the menus' buttons");
     app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
     app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
+    app.add_flag("--no-pace", o.noPace, "In a window: no vsync and no waiting between frames (to measure them)");
     app.add_option("--network", o.network, "Pretend a network state instead of the machine's")
         ->check(CLI::IsMember({"none", "carrier", "local"}));
     app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad (0 to 1)")->check(CLI::Range(0.0, 1.0));

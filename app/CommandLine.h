@@ -20,11 +20,13 @@ struct CommandLineOptions {
     std::optional<std::string> mode;
     std::optional<int> level;
     bool all = false;
+    bool fromMenu = false;  // the autopilot reaches its levels through the menus
     std::optional<std::string> screenshot;
     std::optional<std::string> network;  // none, carrier, local: pretend a network state
     std::optional<float> adFill;         // the ad networks' fill rate, 0..1
     std::optional<std::uint32_t> adSeed;  // the ad networks' draws
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
+    bool noPace = false;       // windowed runs: frames as fast as they come (no vsync, no sleep)
     // The seed of the game's random source. Without one, a player's game in a window is seeded
     // afresh each run and every other run uses a fixed seed, so it repeats exactly.
     std::optional<std::uint64_t> seed;

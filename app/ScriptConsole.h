@@ -8,6 +8,7 @@
 //   frames(n), seconds(s)         run n frames / s seconds of real time (1/60 s per frame)
 //   run_until(fn, max_seconds)    run frames until fn() is true; an error after max_seconds
 //   find(type [, i]), find_all(type)   components on objects active in the hierarchy, scene order
+//   find_any(type [, i])          like find, over every object of the loaded scenes, active or not
 //   object(path)                  an object by path from a root, inactive ones included
 //   game()                        the game state, or nil
 //   alive(handle)                 false once what the handle points at is gone
@@ -20,6 +21,8 @@
 //   log.lines(), log.clear()
 //   input.key_down(name), input.click(component), input.drive{throttle=, brake=, steer=}
 //   audio.volume (read and write)
+//   clock.now()                   the date and time the game sees, "YYYY-MM-DD HH:MM:SS" (UTC)
+//   clock.advance(seconds)        moves that clock (negative moves it back)
 //   script_dir                    the directory of the script file (runFile only)
 //
 // Scripts load text only (no precompiled chunks; string.dump is gone). A script runs within

@@ -22,6 +22,10 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
     sdl::FrontEndSettings settings;
     settings.pictureFolders = {runtime.settings().assetsDirectory / "pictures"};
     settings.screenshotFolder = runtime.settings().dataDirectory;
+    if (!options.pace) {
+        settings.window.vsync = false;
+        settings.paceWithoutVsync = false;
+    }
     std::string error;
     auto front = sdl::DesktopFrontEnd::create(runtime.world(), settings, error);
     if (!front) {

@@ -14,6 +14,7 @@ struct WindowRunOptions {
     std::optional<std::int64_t> frames;                // stop after this many frames
     std::optional<std::filesystem::path> screenshot;   // written from the last frame
     bool frameReport = false;                          // print the frame-time figures at the end
+    bool pace = true;  // false: neither vsync nor sleeping between frames (for measuring frame cost)
     // Called before every frame (the autopilot sets its controls here); false ends the run.
     std::function<bool()> beforeFrame;
 };

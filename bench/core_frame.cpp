@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 using namespace furrow;
 
 namespace {
@@ -17,6 +19,9 @@ public:
 protected:
     void onFrame() override { angle += time().delta(); }
 };
+
+// Static scenery: a component with no moment of the frame (as a mesh is to the game loop).
+class Scenery : public Component {};
 
 class Waiter : public Component {
 public:
@@ -59,5 +64,42 @@ void routineResume(benchmark::State& state) {
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(routineResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The cost of static scenery: a level's worth of behaviours with its scenery, and with 8 times the
+// scenery, timed in alternating blocks of the same run. "x8/x1" near 1 means scenery costs nothing.
+struct SceneryWorld {
+    TypeRegistry registry;
+    World world{registry};
+    SceneryWorld(int behaviours, int scenery) {
+        registerCoreTypes(registry);
+        for (int i = 0; i < behaviours; ++i) world.createObject("spinner").add<Spinner>();
+        for (int i = 0; i < scenery; ++i) world.createObject("rock").add<Scenery>();
+        world.runFrame(1.f / 60);
+        world.runFrame(1.f / 60);
+    }
+};
+
+void staticScenery(benchmark::State& state) {
+    SceneryWorld once(300, 2000);
+    SceneryWorld eightTimes(300, 16000);
+    using Clock = std::chrono::steady_clock;
+    double onceSeconds = 0, eightSeconds = 0;
+    long frames = 0;
+    constexpr int block = 200;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < block; ++i) once.world.runFrame(1.f / 60);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < block; ++i) eightTimes.world.runFrame(1.f / 60);
+        const auto t2 = Clock::now();
+        onceSeconds += std::chrono::duration<double>(t1 - t0).count();
+        eightSeconds += std::chrono::duration<double>(t2 - t1).count();
+        frames += block;
+    }
+    state.counters["x1_frame_us"] = onceSeconds * 1e6 / static_cast<double>(frames);
+    state.counters["x8_frame_us"] = eightSeconds * 1e6 / static_cast<double>(frames);
+    state.counters["x8/x1"] = eightSeconds / onceSeconds;
+}
+BENCHMARK(staticScenery)->Unit(benchmark::kMillisecond);
 
 }  // namespace

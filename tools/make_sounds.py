@@ -277,6 +277,28 @@ def engine_idle():
     return normalise(buf, 0.7), r
 
 
+def engine_loop():
+    """A diesel under way, the vehicles' running engine: firing pulses at 40 Hz (80 in the 2 s
+    loop) with a steadier drone than the idle; the game raises its pitch with speed and load."""
+    r = LOOP_RATE
+    seconds = 2
+    length = seconds * r
+    fire = 40.0
+    rng = random.Random(13)
+    fade = r // 10
+    grit = one_pole_lowpass(noise(length + fade, rng), 900, r)
+    grit = loop_crossfade(grit, length, fade)
+    buf = []
+    for i in range(length):
+        t = i / r
+        phase = (t * fire) % 1.0
+        pulse = math.exp(-phase * 4.0) * min(1.0, phase * 30.0)
+        tone = (math.sin(TAU * fire * t) + 0.7 * math.sin(TAU * 2 * fire * t + 0.3) +
+                0.4 * math.sin(TAU * 3 * fire * t + 0.9) + 0.25 * math.sin(TAU * 4 * fire * t + 1.7))
+        buf.append(0.6 * tone * (0.75 + 0.25 * pulse) + 1.1 * grit[i] * pulse)
+    return normalise(buf, 0.7), r
+
+
 CLIPS = {
     "button": button,
     "popup": popup,
@@ -289,6 +311,7 @@ CLIPS = {
     "music": music,
     "ambience": ambience,
     "engine_idle": engine_idle,
+    "engine_loop": engine_loop,
 }
 
 

@@ -79,7 +79,7 @@ bool Autopilot::Impl::tap(Component& widget) {
 }
 
 // ---- the level ----
-void Autopilot::Impl::begin(AutopilotLevel level) {
+void Autopilot::Impl::begin(AutopilotLevel level, bool load) {
     release();
     outcome = {};
     outcome.level = level;
@@ -97,15 +97,17 @@ void Autopilot::Impl::begin(AutopilotLevel level) {
 
     // As the menus do: mode, level and vehicle into the game state, then the scene.
     GameManager& gm = GameManager::Instance();
-    gm.modeType = level.mode;
-    gm.currentLevelNumber = level.level;
-    gm.selectedPlayer = 0;
+    if (load) {
+        gm.modeType = level.mode;
+        gm.currentLevelNumber = level.level;
+        gm.selectedPlayer = 0;
+    }
     coinsBefore = gm.GetCoins();
     started = now();
     startedReal = real();
 
     std::string error;
-    if (!runtime.scenes().loadNow(scene, &error)) {
+    if (load && !runtime.scenes().loadNow(scene, &error)) {
         // One line: the first error, and how many more the log holds.
         const auto lines = static_cast<int>(std::count(error.begin(), error.end(), '\n') + 1);
         std::string first = error.substr(0, error.find('\n'));
@@ -222,8 +224,9 @@ bool Autopilot::Impl::tapPanels(GamePlayHandler& flow) {
     // One tap, then the panel is given time to go (its button acts with a delay): a second
     // tap would act twice.
     if (isShown(flow.rateUsPanel)) {
-        Button* later = buttonCalling(world(), {"HideRateUsPanel"}, flow.rateUsPanel.get());
-        if (!later) later = buttonCalling(world(), {"HideRateUsPanel"});
+        // The button that declines: it closes the panel without rating (rating opens the store).
+        Button* later = buttonCalling(world(), {"HideRateUsPanel"}, flow.rateUsPanel.get(), {"RAteUs", "OpenUrl"});
+        if (!later) later = buttonCalling(world(), {"HideRateUsPanel"}, nullptr, {"RAteUs", "OpenUrl"});
         if (later && real() >= nextPanelTap && tap(*later)) {
             nextPanelTap = real() + 5;
             say("  the rate-us panel: not now");

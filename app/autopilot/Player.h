@@ -125,7 +125,8 @@ struct Autopilot::Impl {
 
     // ---- the level ----
 
-    void begin(AutopilotLevel level);
+    // `load`: write the choice into the game state and load the scene; else take the level loaded.
+    void begin(AutopilotLevel level, bool load);
 
     void step();
 

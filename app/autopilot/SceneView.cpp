@@ -35,12 +35,17 @@ bool hasLiveCollider(const SceneObject& object) {
 
 // A live button whose click calls one of `operations`.
 Button* buttonCalling(const World& world, std::initializer_list<std::string_view> operations,
-                      const SceneObject* under) {
+                      const SceneObject* under, std::initializer_list<std::string_view> excluded) {
+    auto among = [](std::initializer_list<std::string_view> list, const std::string& operation) {
+        return std::find(list.begin(), list.end(), operation) != list.end();
+    };
     for (Button* b : world.findAll<Button>()) {
         if (!b->isLive() || !b->interactable) continue;
         if (under && !under->isAncestorOf(b->object()) && under != &b->object()) continue;
-        for (const EventCall& call : b->onClick.calls)
-            if (std::find(operations.begin(), operations.end(), call.operation) != operations.end()) return b;
+        const auto& calls = b->onClick.calls;
+        const bool wanted = std::any_of(calls.begin(), calls.end(), [&](const EventCall& c) { return among(operations, c.operation); });
+        const bool refused = std::any_of(calls.begin(), calls.end(), [&](const EventCall& c) { return among(excluded, c.operation); });
+        if (wanted && !refused) return b;
     }
     return nullptr;
 }

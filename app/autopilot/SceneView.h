@@ -23,9 +23,9 @@ const char* workedTag(TaskType kind);
 float workSpeed(TaskType kind);
 std::string taskName(TaskType kind);
 bool hasLiveCollider(const SceneObject& object);
-// A live button whose click calls one of `operations`.
+// A live button whose click calls one of `operations` and none of `excluded`.
 Button* buttonCalling(const World& world, std::initializer_list<std::string_view> operations,
-                      const SceneObject* under = nullptr);
+                      const SceneObject* under = nullptr, std::initializer_list<std::string_view> excluded = {});
 // Seconds of the wall clock.
 double wallNow();
 

@@ -1,9 +1,13 @@
 #include "app/Autopilot.h"
 
+#include "app/MenuWalker.h"
 #include "app/Runtime.h"
 #include "app/autopilot/SceneView.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/state/GameManager.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <limits>
@@ -35,6 +39,11 @@ struct AutopilotSession::State {
     std::size_t modeIndex = 0;
     int level = 1, last = 1;
     double wallStart = 0;
+    // From the menu: the walk to the current level (and home after it).
+    enum class Walk { None, ToLevel, Home } walk = Walk::None;
+    std::unique_ptr<MenuWalker> walker;
+    bool firstWalk = true;
+    static constexpr int pauseFrames = 30;  // half a second on each screen, to follow in a window
 
     static Autopilot::Narrator narratorFor(const AutopilotPlan& plan, std::FILE* out) {
         // The story goes to the output when asked for, else to the debug log (--log-level debug).
@@ -64,7 +73,21 @@ struct AutopilotSession::State {
         if (modeIndex >= plan.modes.size()) return false;
         const ModeType mode = plan.modes[modeIndex];
         wallStart = wallNow();
+        if (plan.fromMenu) {
+            walker = std::make_unique<MenuWalker>(runtime, mode, level, narratorFor(plan, out), pauseFrames);
+            if (firstWalk) walker->begin();
+            firstWalk = false;
+            walk = Walk::ToLevel;
+            playing = true;
+            return true;
+        }
         pilot.begin({mode, level});
+        countLevels(first, mode);
+        playing = true;
+        return true;
+    }
+
+    void countLevels(int first, ModeType mode) {
         if (level == first) {
             // Every level of the mode: as many as the scene has.
             last = first;
@@ -72,7 +95,34 @@ struct AutopilotSession::State {
             if (const auto m = static_cast<std::size_t>(mode); !plan.level && m < counts.size())
                 last = std::max(first, counts[m]);
         }
-        playing = true;
+    }
+
+    // One frame of the walk through the menus; false when the plan cannot go on.
+    bool stepWalk() {
+        const MenuWalker::Status status = walker->step();
+        if (status == MenuWalker::Status::Walking) return true;
+        const AutopilotLevel target{plan.modes[modeIndex], level};
+        if (status == MenuWalker::Status::Failed) {
+            AutopilotOutcome failed;
+            failed.level = target;
+            failed.failure = (walk == Walk::Home ? "on the way home: " : "in the menus: ") + walker->failure();
+            std::fprintf(out, "%s\n", failed.line().c_str());
+            std::fflush(out);
+            allCompleted = false;
+            return false;
+        }
+        if (walk == Walk::Home) {  // back on the menu: the next level of the plan
+            walk = Walk::None;
+            playing = false;
+            return true;
+        }
+        walk = Walk::None;
+        pilot.adopt(target);
+        countLevels(plan.level.value_or(1), target.mode);
+        const GameManager& gm = GameManager::Instance();
+        if (gm.modeType != target.mode || gm.currentLevelNumber != target.level)
+            std::fprintf(out, "the menus chose %s level %d, not the level asked for\n", modeName(gm.modeType).c_str(),
+                         gm.currentLevelNumber);
         return true;
     }
 
@@ -111,9 +161,25 @@ struct AutopilotSession::State {
                 over = true;
                 break;
             }
+            if (walk != Walk::None) {
+                if (!stepWalk()) {
+                    over = true;
+                    break;
+                }
+                if (walk != Walk::None || !playing) {
+                    if (playing) return true;
+                    continue;
+                }
+            }
             pilot.step();
             if (!pilot.finished()) return true;
             report();
+            if (plan.fromMenu && pilot.outcome().completed) {
+                // Home from the result panel, as a player would, before the next level.
+                walker->home();
+                walk = Walk::Home;
+                playing = true;
+            }
         }
         return false;
     }

@@ -227,10 +227,10 @@ void Impl::pushGame(lua_State* L) const {
 }
 
 // Components of `type` (or a subclass) on objects active in the hierarchy, in scene order.
-std::vector<Component*> Impl::componentsOf(const ClassInfo& type) const {
+std::vector<Component*> Impl::componentsOf(const ClassInfo& type, bool inactiveToo) const {
     std::vector<Component*> out;
     world.visitObjects([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return false;
+        if (!inactiveToo && !o.activeInHierarchy()) return false;
         for (Component* c : o.getAll<Component>())
             if (registry.isInstance(*c, type)) out.push_back(c);
         return false;

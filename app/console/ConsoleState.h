@@ -148,7 +148,8 @@ struct ScriptConsoleState {
     void pushComponent(lua_State* L, Component* c) const;
     void pushObject(lua_State* L, SceneObject* o) const;
     void pushGame(lua_State* L) const;
-    std::vector<Component*> componentsOf(const ClassInfo& type) const;
+    // In scene order; objects inactive in the hierarchy only with `inactiveToo`.
+    std::vector<Component*> componentsOf(const ClassInfo& type, bool inactiveToo = false) const;
 
     // ---- values ----
     static constexpr int maxValueDepth = 32;

@@ -85,15 +85,20 @@ int runUntil(lua_State* L) {
     }
 }
 
-int find(lua_State* L) {
+// find(type [, i]) and find_any(type [, i]): the i-th component of the type in scene order.
+int findNth(lua_State* L, const char* what, bool inactiveToo) {
     Impl& c = Impl::of(L);
-    const ClassInfo& type = c.componentClass(checkString(L, 1, "find"));
-    const std::int64_t i = lua_isnoneornil(L, 2) ? 1 : checkInteger(L, 2, "find");
-    if (i < 1) throw ScriptError("find: the index counts from 1, got " + std::to_string(i));
-    const std::vector<Component*> all = c.componentsOf(type);
+    const ClassInfo& type = c.componentClass(checkString(L, 1, what));
+    const std::int64_t i = lua_isnoneornil(L, 2) ? 1 : checkInteger(L, 2, what);
+    if (i < 1) throw ScriptError(std::string(what) + ": the index counts from 1, got " + std::to_string(i));
+    const std::vector<Component*> all = c.componentsOf(type, inactiveToo);
     c.pushComponent(L, static_cast<std::size_t>(i) <= all.size() ? all[static_cast<std::size_t>(i - 1)] : nullptr);
     return 1;
 }
+
+int find(lua_State* L) { return findNth(L, "find", false); }
+// Over every object of the loaded scenes, active or not (a closed panel's components).
+int findAny(lua_State* L) { return findNth(L, "find_any", true); }
 
 int findAll(lua_State* L) {
     Impl& c = Impl::of(L);
@@ -173,6 +178,7 @@ void openGlobals(lua_State* L) {
     static const luaL_Reg globals[] = {{"load_scene", guarded<loadScene>}, {"frames", guarded<frames>},
                                        {"seconds", guarded<seconds>},      {"run_until", guarded<runUntil>},
                                        {"find", guarded<find>},            {"find_all", guarded<findAll>},
+                                       {"find_any", guarded<findAny>},
                                        {"object", guarded<objectAt>},      {"game", guarded<game>},
                                        {"alive", guarded<alive>},          {"check", guarded<check>},
                                        {"task_kind", guarded<taskKindOf>},

@@ -192,10 +192,29 @@ int audioNewIndex(lua_State* L) {
     return 0;
 }
 
+// ---- the wall clock the game reads (daily rewards) ----
+
+int clockNow(lua_State* L) {
+    const std::string now = Impl::of(L).world.wallClock().nowText();
+    lua_pushlstring(L, now.data(), now.size());
+    return 1;
+}
+
+int clockAdvance(lua_State* L) {
+    const double s = checkNumber(L, 1, "clock.advance");
+    if (!std::isfinite(s)) throw ScriptError("clock.advance: expected a number of seconds");
+    Impl::of(L).world.wallClock().advance(s);
+    return 0;
+}
 
 }  // namespace
 
 void openLibraries(lua_State* L) {
+    static const luaL_Reg clockFunctions[] = {{"now", guarded<clockNow>}, {"advance", guarded<clockAdvance>},
+                                              {nullptr, nullptr}};
+    luaL_newlib(L, clockFunctions);
+    lua_setglobal(L, "clock");
+
     static const luaL_Reg prefsFunctions[] = {
         {"get_int", guarded<prefsGetInt>},       {"get_float", guarded<prefsGetFloat>},
         {"get_string", guarded<prefsGetString>}, {"has", guarded<prefsHas>},

@@ -106,13 +106,15 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const Mesh>&
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        const GLsizei stride = 8 * sizeof(float);
+        const GLsizei stride = 12 * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(9);  // the vertex colour, multiplied with the material's
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         for (GLuint i = 3; i < 9; ++i) {
             glEnableVertexAttribArray(i);
@@ -125,12 +127,15 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const Mesh>&
     const auto& v = mesh->vertices();
     const auto& n = mesh->normals();
     const auto& uv = mesh->uvs();
+    const auto& colors = mesh->colors();
     std::vector<float> interleaved;
-    interleaved.reserve(v.size() * 8);
+    interleaved.reserve(v.size() * 12);
     for (std::size_t i = 0; i < v.size(); ++i) {
         const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
         const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
-        interleaved.insert(interleaved.end(), {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y});
+        const glm::vec4 c = i < colors.size() ? colors[i] : glm::vec4(1);
+        interleaved.insert(interleaved.end(),
+                           {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y, c.r, c.g, c.b, c.a});
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                  GL_DYNAMIC_DRAW);
@@ -169,8 +174,7 @@ void SceneRenderer::gather(const World& world) {
         const SceneObject& o = r->object();
         const MeshFilter* filter = o.get<MeshFilter>();
         if (!filter) continue;
-        std::shared_ptr<const Mesh> mesh =
-            filter->hasCustomMesh() ? std::shared_ptr<const Mesh>(filter->sharedCustomMesh()) : Mesh::primitive(filter->shape);
+        std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
         if (!mesh || mesh->empty()) continue;
         GpuMesh* g = upload(mesh);
         const Material& m = r->drawnMaterial(0);

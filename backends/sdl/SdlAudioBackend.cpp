@@ -3,10 +3,32 @@
 #include "engine/audio/Mixer.h"
 #include "engine/log/Log.h"
 
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+
 namespace furrow::sdl {
+
+namespace {
+
+// The sound library writes every step of a failed device search to stderr; those lines go to the
+// log at debug level instead, and the one line the player needs is ours ("no audio device").
+void quietAlsaError(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    log::debug("audio: ALSA {}:{} ({}): {}{}{}", file ? file : "?", line, function ? function : "?", text,
+               err != 0 ? ": " : "", err != 0 ? snd_strerror(err) : "");
+}
+
+}  // namespace
 
 bool SdlAudioBackend::open(Mixer& mixer) {
     close();
+    snd_lib_error_set_handler(&quietAlsaError);
     mixer_ = &mixer;
     std::string reason;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

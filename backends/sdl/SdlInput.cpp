@@ -51,6 +51,7 @@ std::optional<std::string> SdlInput::controllerButtonKey(Uint8 button) {
         case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: case SDL_CONTROLLER_BUTTON_START:
             return "escape";
         case SDL_CONTROLLER_BUTTON_X: return "space";
+        case SDL_CONTROLLER_BUTTON_Y: return "e";  // held: the engine start
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "n";
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return "up";
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "down";

@@ -185,4 +185,31 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
     scratch_.clear();
 }
 
+void Mixer::advance(int frames, int rate) {
+    assert(frames >= 0 && rate > 0);
+    std::lock_guard mixing(mixMutex_);
+    std::lock_guard lock(mutex_);
+    if (suspended_) return;
+    for (Voice& v : voices_) {
+        const AudioClip& clip = *v.clip;
+        const auto length = static_cast<double>(clip.frameCount());
+        const VoiceSettings& s = v.settings;
+        const double step = static_cast<double>(clip.sampleRate()) / rate * std::max(0.f, s.pitch);
+        if (s.paused || v.ended || length == 0 || step == 0 || frames == 0) continue;
+        // As in mix(): a cursor found past the end either wraps (a loop) or ends the voice.
+        if (v.cursor >= length) {
+            if (!s.loop) {
+                v.ended = true;
+                continue;
+            }
+            v.cursor = std::fmod(v.cursor, length);
+        }
+        v.cursor += step * frames;
+        if (v.cursor >= length) {
+            if (s.loop) v.cursor = std::fmod(v.cursor, length);
+            else v.ended = true;
+        }
+    }
+}
+
 }  // namespace furrow

@@ -63,6 +63,9 @@ public:
     // Mono clips go to every channel; stereo clips to the first two (averaged into one for mono out).
     // Meant for one device thread; a second caller waits for the first.
     void mix(float* out, int frames, int channels, int rate);
+    // Moves the voices as mix() would over `frames` frames at `rate` Hz (cursors, loops, ends)
+    // without rendering a sample: for a device nobody hears.
+    void advance(int frames, int rate);
 
 private:
     struct Voice {

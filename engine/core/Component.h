@@ -60,9 +60,11 @@ protected:
     virtual void onEnabled() {}
     virtual void onDisabled() {}
     virtual void onFirstFrame() {}
-    virtual void onFrame() {}
-    virtual void onPhysicsStep() {}
-    virtual void onLateFrame() {}
+    // The world calls these three only on components that override them: the first call of a
+    // default one tells it that the component has nothing to do at that moment.
+    virtual void onFrame() { skippedMoments_ |= kFrameMoment; }
+    virtual void onPhysicsStep() { skippedMoments_ |= kPhysicsMoment; }
+    virtual void onLateFrame() { skippedMoments_ |= kLateMoment; }
     virtual void onDestroyed() {}
     // The other side of a contact is passed as its collider.
     virtual void onTriggerEntered(Collider&) {}
@@ -82,7 +84,10 @@ private:
     bool firstFrameDone_ = false;
     bool destroyed_ = false;
     bool destroyPending_ = false;
-    std::uint32_t liveIndex_ = 0;  // slot in the world's list of live components
+    // Moments of the frame kept in lists by the world, as bits and as indexes into its lists.
+    static constexpr std::uint8_t kPhysicsMoment = 1, kFrameMoment = 2, kLateMoment = 4;
+    std::uint8_t skippedMoments_ = 0;  // moments this component's class does not override
+    std::uint32_t momentSlot_[3] = {0, 0, 0};  // slot in each of the world's moment lists
 };
 
 // Moments are protected so that only the engine calls them; engine parts that deliver messages

@@ -74,9 +74,14 @@ public:
     template <class T>
     std::vector<T*> getAll() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) out.push_back(t);
+        visitAll<T>([&](T* t) { out.push_back(t); });
         return out;
+    }
+    // Calls `visit` with each component of type T (or derived), building no list.
+    template <class T, class Visit>
+    void visitAll(Visit&& visit) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) visit(t);
     }
     // Depth first through this object and its descendants.
     template <class T>
@@ -90,7 +95,7 @@ public:
     template <class T>
     void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : getAll<T>()) out.push_back(t);
+        visitAll<T>([&](T* t) { out.push_back(t); });
         for (const auto& c : children_) c->getAllInChildren<T>(out, includeInactive);
     }
     template <class T>

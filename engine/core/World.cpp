@@ -71,7 +71,9 @@ void World::clear() {
     delayedCalls_.clear();
     pendingDestroys_.clear();
     firstFrameQueue_.clear();
-    live_.clear();
+    for (auto& list : moments_) list.clear();
+    for (auto& t : liveOfType_) t->live.clear();
+    liveCount_ = 0;
 }
 
 // ---------------------------------------------------------------- scenes
@@ -187,8 +189,14 @@ void World::makeLive(Component& c) {
     assert(!c.live_);
     DispatchScope scope(*this);
     c.live_ = true;
-    c.liveIndex_ = static_cast<std::uint32_t>(live_.size());
-    live_.push_back(&c);
+    ++liveCount_;
+    for (int m = 0; m < 3; ++m) {
+        if (c.skippedMoments_ & (1u << m)) continue;
+        c.momentSlot_[m] = static_cast<std::uint32_t>(moments_[m].size());
+        moments_[m].push_back(&c);
+    }
+    for (auto& t : liveOfType_)
+        if (t->matches(c)) t->live.push_back(&c);
     if (!c.firstFrameDone_) firstFrameQueue_.push_back(Ref<Component>(&c));
     c.onEnabled();
 }
@@ -197,14 +205,21 @@ void World::makeNotLive(Component& c, bool objectWentInactive) {
     assert(c.live_);
     DispatchScope scope(*this);
     c.live_ = false;
-    if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) live_[c.liveIndex_] = nullptr;
+    --liveCount_;
+    for (int m = 0; m < 3; ++m) {
+        std::vector<Component*>& list = moments_[m];
+        if (c.momentSlot_[m] < list.size() && list[c.momentSlot_[m]] == &c) {
+            list[c.momentSlot_[m]] = nullptr;
+            momentHoles_[m] = true;
+        }
+    }
+    for (auto& t : liveOfType_)
+        if (t->matches(c)) std::erase(t->live, &c);
     c.onDisabled();
     if (objectWentInactive) stopAllRoutines(c);
 }
 
-std::size_t World::liveComponentCount() const {
-    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
-}
+std::size_t World::liveComponentCount() const { return liveCount_; }
 
 void World::destroy(SceneObject& object, float delay) {
     pendingDestroys_.push_back({Ref<SceneObject>(&object), {}, time_.gameTime() + std::max(0.f, delay)});
@@ -374,19 +389,6 @@ void World::attachDetached(std::unique_ptr<SceneObject> object, SceneObject* par
 
 // ---------------------------------------------------------------- queries
 
-void World::visitObjects(const std::function<bool(SceneObject&)>& visit) const {
-    auto walk = [&](auto& self, SceneObject& o) -> bool {
-        if (o.destroyPending_) return false;
-        if (visit(o)) return true;
-        for (std::size_t i = 0; i < o.children_.size(); ++i)
-            if (self(self, *o.children_[i])) return true;
-        return false;
-    };
-    for (Scene* scene : scenes())
-        for (std::size_t i = 0; i < scene->roots_.size(); ++i)
-            if (walk(walk, *scene->roots_[i])) return;
-}
-
 SceneObject* World::findByName(std::string_view name) const {
     SceneObject* found = nullptr;
     visitObjects([&](SceneObject& o) {
@@ -435,11 +437,7 @@ void World::runFrame(float realSeconds) {
     const int steps = time_.advance(realSeconds);
     for (int step = 0; step < steps; ++step) {
         time_.setInPhysicsStep(true);
-        const std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = live_[i];
-            if (c && c->firstFrameDone_) c->onPhysicsStep();
-        }
+        runMoment(0);
         for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStepped(*this);
         time_.setInPhysicsStep(false);
     }
@@ -453,35 +451,67 @@ void World::runFrame(float realSeconds) {
             c->onFirstFrame();
         }
     }
+    // Keep the queue's storage for the next components that go live.
+    starting.clear();
+    if (firstFrameQueue_.empty()) firstFrameQueue_.swap(starting);
 
-    {
-        const std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = live_[i];
-            if (c && c->firstFrameDone_) c->onFrame();
-        }
-    }
-
+    runMoment(1);
     resumeRoutines();
     runDueCalls();
-
-    {
-        const std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = live_[i];
-            if (c && c->firstFrameDone_) c->onLateFrame();
-        }
-    }
+    runMoment(2);
 
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameEnded(*this);
 
     flushDestructions(false);
     sweepRoutines();
-    // Compact the live list now that no pass walks it.
-    std::erase(live_, nullptr);
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<std::uint32_t>(i);
+    compactMoments();
     inFrame_ = false;
     applySceneSwitch();
+}
+
+const std::vector<Component*>& World::liveOfType(std::type_index type, bool (*matches)(Component&)) {
+    for (const auto& t : liveOfType_)
+        if (t->type == type) return t->live;
+    // The first time: those live now, depth first in file order; later ones join the end.
+    auto t = std::make_unique<LiveOfType>(LiveOfType{type, matches, {}});
+    visitObjects([&](SceneObject& o) {
+        for (const auto& c : o.components_)
+            if (c->live_ && matches(*c)) t->live.push_back(c.get());
+        return false;
+    });
+    liveOfType_.push_back(std::move(t));
+    return liveOfType_.back()->live;
+}
+
+void World::runMoment(int moment) {
+    std::vector<Component*>& list = moments_[moment];
+    const auto bit = static_cast<std::uint8_t>(1u << moment);
+    // Only those live when the pass began; the list may grow (and move) during it.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->firstFrameDone_) continue;
+        switch (moment) {
+            case 0: c->onPhysicsStep(); break;
+            case 1: c->onFrame(); break;
+            default: c->onLateFrame(); break;
+        }
+        if ((c->skippedMoments_ & bit) && list[i] == c) {
+            list[i] = nullptr;  // its class does not use this moment: never called for it again
+            momentHoles_[moment] = true;
+        }
+    }
+}
+
+void World::compactMoments() {
+    // Only lists that lost members since the last frame, so a steady frame rewrites nothing.
+    for (int m = 0; m < 3; ++m) {
+        if (!momentHoles_[m]) continue;
+        momentHoles_[m] = false;
+        std::vector<Component*>& list = moments_[m];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->momentSlot_[m] = static_cast<std::uint32_t>(i);
+    }
 }
 
 // ---------------------------------------------------------------- routines

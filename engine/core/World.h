@@ -110,13 +110,26 @@ public:
         std::vector<T*> out;
         visitObjects([&](SceneObject& o) {
             if (includeInactive || o.activeInHierarchy())
-                for (T* t : o.getAll<T>()) out.push_back(t);
+                o.visitAll<T>([&](T* t) { out.push_back(t); });
             return false;
         });
         return out;
     }
+    // Calls `visit` with each live component of type T (or derived), in the order they went live,
+    // from a list the world keeps from the first such call on (no walk over the objects). The
+    // visit must not enable or disable components of type T.
+    template <class T, class Visit>
+    void forEachLive(Visit&& visit) {
+        const std::vector<Component*>& list = liveOfType(typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
+        for (std::size_t i = 0; i < list.size(); ++i) visit(static_cast<T*>(list[i]));
+    }
     // Visits every object of the running scenes, depth first; stops when `visit` returns true.
-    void visitObjects(const std::function<bool(SceneObject&)>& visit) const;
+    template <class Visit>
+    void visitObjects(Visit&& visit) const {
+        for (const Scene* scene : {activeScene_.get(), persistentScene_.get()})
+            for (std::size_t i = 0; i < scene->roots_.size(); ++i)
+                if (visitSubtree(*scene->roots_[i], visit)) return;
+    }
 
     // ---- services ----
     // Engine services (input, physics, the scene loader...) that components reach through their
@@ -152,6 +165,14 @@ private:
         double due;
     };
 
+    template <class Visit>
+    static bool visitSubtree(SceneObject& o, Visit& visit) {
+        if (o.destroyPending_) return false;
+        if (visit(o)) return true;
+        for (std::size_t i = 0; i < o.children_.size(); ++i)
+            if (visitSubtree(*o.children_[i], visit)) return true;
+        return false;
+    }
     void startScene(Scene& scene);
     void activateSubtree(SceneObject& object);
     void deactivateSubtree(SceneObject& object);
@@ -189,7 +210,22 @@ private:
     std::vector<WorldSystem*> systems_;
     std::unordered_map<std::type_index, void*> services_;
 
-    std::vector<Component*> live_;  // nulls mark components that stopped being live
+    // The components to call at each moment (physics step, frame, late frame), in the order they
+    // went live; nulls mark those that stopped being live or turned out not to use the moment,
+    // and are taken out at the end of a frame that made any.
+    std::vector<Component*> moments_[3];
+    bool momentHoles_[3] = {false, false, false};
+    std::size_t liveCount_ = 0;
+    // Live components of the types forEachLive was asked for.
+    struct LiveOfType {
+        std::type_index type;
+        bool (*matches)(Component&);
+        std::vector<Component*> live;
+    };
+    std::vector<std::unique_ptr<LiveOfType>> liveOfType_;
+    const std::vector<Component*>& liveOfType(std::type_index type, bool (*matches)(Component&));
+    void runMoment(int moment);
+    void compactMoments();
     std::vector<Ref<Component>> firstFrameQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t nextRoutineId_ = 1;

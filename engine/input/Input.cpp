@@ -27,7 +27,12 @@ const std::unordered_set<std::string>& knownKeys() {
                                           "pageup", "pagedown"};
         for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
         for (char c = '0'; c <= '9'; ++c) k.insert(std::string(1, c));
-        for (int f = 1; f <= 12; ++f) k.insert("f" + std::to_string(f));
+        // Built in place: GCC 12 at -O3 warns falsely (-Wrestrict) about "f" + std::to_string(f).
+        for (int f = 1; f <= 12; ++f) {
+            std::string name(1, 'f');
+            name += std::to_string(f);
+            k.insert(std::move(name));
+        }
         return k;
     }();
     return keys;
@@ -120,6 +125,7 @@ void Input::loseFocus() {
 
 void Input::frameStarted(World& world) {
     focusLost_ = std::exchange(focusLostPending_, false);
+    backTaken_ = false;
     latchKeys();
     latchPointers();
     // The frame's own time is not known yet; the last one is the best guess for easing.

@@ -79,6 +79,9 @@ public:
     bool keyWentUp(std::string_view name) const;
     bool anyKeyWentDown() const;
     bool backPressed() const { return keyWentDown("escape"); }
+    // The back press of this frame was acted on (a panel closed); the rest of the frame leaves it.
+    void takeBack() { backTaken_ = true; }
+    bool backTaken() const { return backTaken_; }
     // The focus went away just before this frame.
     bool focusLost() const { return focusLost_; }
 
@@ -140,6 +143,7 @@ private:
     std::unordered_map<std::string, Axis> axes_;
     glm::vec3 tilt_{0, 0, -1};
     bool focusLostPending_ = false, focusLost_ = false;
+    bool backTaken_ = false;
 };
 
 }  // namespace furrow

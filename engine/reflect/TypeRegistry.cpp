@@ -70,7 +70,7 @@ std::vector<std::string> TypeRegistry::orderErrors() const {
 }
 
 const ClassInfo* TypeRegistry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 
@@ -107,7 +107,7 @@ const EnumInfo* TypeRegistry::findEnum(std::type_index type) const {
 }
 
 const EnumInfo* TypeRegistry::findEnum(std::string_view name) const {
-    auto it = enumsByName_.find(std::string(name));
+    auto it = enumsByName_.find(name);
     return it == enumsByName_.end() ? nullptr : it->second;
 }
 

@@ -287,6 +287,9 @@ public:
     // How an object handle becomes a component where a component is expected (its first component
     // of the type). The object layer provides it; without it only component handles convert.
     using ComponentFinder = std::function<Handled*(HandleId object, std::type_index)>;
+    // Grows with every class and enum registered: what was checked against the registry holds
+    // while it stays the same.
+    std::size_t generation() const { return registered_ + enums_.size(); }
     void setComponentFinder(ComponentFinder finder) { componentFinder_ = std::move(finder); }
     Handled* findComponentOn(HandleId object, std::type_index type) const {
         return componentFinder_ && object ? componentFinder_(object, type) : nullptr;
@@ -296,9 +299,16 @@ private:
     ClassInfo& add(std::string name, std::type_index type, bool isRecord, std::type_index base);
 
     std::unordered_map<std::type_index, std::unique_ptr<ClassInfo>> byType_;
-    std::unordered_map<std::string, ClassInfo*> byName_;
+    // Looked up by a string view without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <class V>
+    using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    ByName<ClassInfo*> byName_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
-    std::unordered_map<std::string, EnumInfo*> enumsByName_;
+    ByName<EnumInfo*> enumsByName_;
     mutable std::unordered_map<std::type_index, const ClassInfo*> dynamicTypeCache_;
     ComponentFinder componentFinder_;
     std::size_t registered_ = 0;

@@ -33,6 +33,10 @@ SceneParseResult parseSceneText(const TypeRegistry& registry, std::string_view t
     return result;
 }
 
+std::string sceneFileLabel(const std::filesystem::path& file, const std::filesystem::path& displayRoot) {
+    return scenefile::Compiler::displayName(file, displayRoot);
+}
+
 SceneParseResult parseSceneFile(const TypeRegistry& registry, const std::filesystem::path& file,
                                 const SceneParseOptions& options) {
     const std::string label = scenefile::Compiler::displayName(file, options.displayRoot);

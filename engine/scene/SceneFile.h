@@ -137,6 +137,8 @@ struct SceneParseResult {
 
 SceneParseResult parseSceneText(const TypeRegistry& registry, std::string_view text, std::string fileLabel,
                                 const SceneParseOptions& options);
+// How `file` is named in messages: relative to `displayRoot` when it is inside it.
+std::string sceneFileLabel(const std::filesystem::path& file, const std::filesystem::path& displayRoot);
 SceneParseResult parseSceneFile(const TypeRegistry& registry, const std::filesystem::path& file,
                                 const SceneParseOptions& options);
 

@@ -1,6 +1,8 @@
 #include "engine/scene/SceneLoader.h"
 
+#include "engine/base/TextFile.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <fmt/format.h>
 
@@ -59,6 +61,49 @@ SceneParseOptions SceneLoader::parseOptions() const {
     options.prefabDirectory = assetsRoot_ / "prefabs";
     options.displayRoot = assetsRoot_;
     return options;
+}
+
+std::string SceneLoader::prefabStamp() const {
+    std::string stamp;
+    std::error_code ec;
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(assetsRoot_ / "prefabs", ec)) {
+        std::error_code e;
+        const auto size = entry.file_size(e);
+        const auto time = entry.last_write_time(e).time_since_epoch().count();
+        entries.push_back(fmt::format("{}:{}:{}", entry.path().filename().string(), size, time));
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& e : entries) stamp += e + '\n';
+    return stamp;
+}
+
+std::shared_ptr<const ScenePlan> SceneLoader::planFor(const std::filesystem::path& file,
+                                                      std::vector<SceneError>& errors) const {
+    std::string text, why;
+    if (!readTextFile(file, text, why)) {
+        // The parser words the refusal.
+        SceneParseResult result = parseSceneFile(world_.registry(), file, parseOptions());
+        errors = std::move(result.errors);
+        return result.plan ? std::shared_ptr<const ScenePlan>(std::move(result.plan)) : nullptr;
+    }
+    const std::string key = file.lexically_normal().string();
+    std::string stamp = prefabStamp();
+    const std::size_t generation = world_.registry().generation();
+    if (auto it = plans_.find(key); it != plans_.end()) {
+        const CachedPlan& c = it->second;
+        if (c.text == text && c.prefabStamp == stamp && c.generation == generation) return c.plan;
+        plans_.erase(it);
+    }
+    ++parses_;
+    SceneParseResult result = parseSceneText(world_.registry(), text, sceneFileLabel(file, assetsRoot_), parseOptions());
+    if (!result.ok()) {
+        errors = std::move(result.errors);
+        return nullptr;
+    }
+    std::shared_ptr<const ScenePlan> plan(std::move(result.plan));
+    plans_[key] = CachedPlan{std::move(text), std::move(stamp), generation, plan};
+    return plan;
 }
 
 bool SceneLoader::resolve(std::string_view what, Target& out, std::string& error) const {
@@ -161,9 +206,10 @@ bool SceneLoader::loadNow(std::string_view nameOrIndex, std::string* error) {
     Target target;
     std::string why;
     if (!resolve(nameOrIndex, target, why)) return refuse(std::string(nameOrIndex), why, error);
-    SceneParseResult result = parseSceneFile(world_.registry(), target.file, parseOptions());
-    if (!result.ok()) return refuse(target.name, formatErrors(result.errors), error);
-    return install(*result.plan, target, error);
+    std::vector<SceneError> errors;
+    const auto plan = planFor(target.file, errors);
+    if (!plan) return refuse(target.name, formatErrors(errors), error);
+    return install(*plan, target, error);
 }
 
 bool SceneLoader::loadFromText(std::string_view json, std::string_view fileLabel, std::string* error) {
@@ -182,20 +228,22 @@ bool SceneLoader::check(std::string_view nameOrIndex, std::string* error) const 
         if (error) *error = why;
         return false;
     }
-    SceneParseResult result = parseSceneFile(world_.registry(), target.file, parseOptions());
-    if (!result.ok() && error) *error = formatErrors(result.errors);
-    return result.ok();
+    std::vector<SceneError> errors;
+    const bool ok = planFor(target.file, errors) != nullptr;
+    if (!ok && error) *error = formatErrors(errors);
+    return ok;
 }
 
 bool SceneLoader::load(std::string_view nameOrIndex) {
     Target target;
     std::string why;
     if (!resolve(nameOrIndex, target, why)) return refuse(std::string(nameOrIndex), why, nullptr);
-    SceneParseResult result = parseSceneFile(world_.registry(), target.file, parseOptions());
-    if (!result.ok()) return refuse(target.name, formatErrors(result.errors), nullptr);
-    if (!world_.inFrame()) return install(*result.plan, target, nullptr);
+    std::vector<SceneError> errors;
+    std::shared_ptr<const ScenePlan> plan = planFor(target.file, errors);
+    if (!plan) return refuse(target.name, formatErrors(errors), nullptr);
+    if (!world_.inFrame()) return install(*plan, target, nullptr);
     // The latest request of the frame wins.
-    pendingSync_ = std::make_unique<PendingLoad>(PendingLoad{std::move(target), std::move(result.plan), nextSequence_++});
+    pendingSync_ = std::make_unique<PendingLoad>(PendingLoad{std::move(target), std::move(plan), nextSequence_++});
     return true;
 }
 

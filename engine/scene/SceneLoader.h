@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace furrow {
@@ -98,6 +99,8 @@ public:
     // A scene waiting to replace the running one at the end of the frame (load, or an allowed
     // async load whose checks are done).
     bool isLoadPending() const;
+    // Scene files parsed so far: loading one again that did not change reuses its parsed form.
+    std::size_t parsesMade() const { return parses_; }
 
     void frameStarted(World& world) override;
     void frameEnded(World& world) override;
@@ -111,11 +114,15 @@ private:
     };
     struct PendingLoad {
         Target target;
-        std::unique_ptr<ScenePlan> plan;
+        std::shared_ptr<const ScenePlan> plan;
         std::uint64_t sequence = 0;
     };
 
     bool resolve(std::string_view nameOrIndex, Target& out, std::string& error) const;
+    // The file's plan: the one made before when neither the file, the prefabs nor the registry
+    // changed since, a new one otherwise (null with `errors` when refused).
+    std::shared_ptr<const ScenePlan> planFor(const std::filesystem::path& file, std::vector<SceneError>& errors) const;
+    std::string prefabStamp() const;
     SceneParseOptions parseOptions() const;
     static bool refuse(const std::string& scene, const std::string& errors, std::string* error);
     bool install(const ScenePlan& plan, const Target& target, std::string* error);
@@ -129,6 +136,14 @@ private:
     std::vector<std::shared_ptr<AsyncSceneLoad>> async_;
     std::vector<Ref<SceneObject>> pendingKeeps_;
     std::uint64_t nextSequence_ = 1;
+    struct CachedPlan {
+        std::string text;         // the scene file as it was parsed
+        std::string prefabStamp;  // names, sizes and times of the prefab files then
+        std::size_t generation = 0;
+        std::shared_ptr<const ScenePlan> plan;
+    };
+    mutable std::unordered_map<std::string, CachedPlan> plans_;
+    mutable std::size_t parses_ = 0;
 };
 
 }  // namespace furrow

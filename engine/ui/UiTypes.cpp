@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/MapMarker.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectLayout.h"
@@ -35,6 +36,7 @@ void registerUiTypes(TypeRegistry& r) {
     PointerEvents::reflect(r);
     EventSystem::reflect(r);
     MapMarker::reflect(r);
+    KeyShortcut::reflect(r);
 }
 
 }  // namespace furrow

@@ -8,6 +8,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "game/audio/StoredSoundSettings.h"
 #include "game/state/GameManager.h"
+#include "sdk/vehicle/EngineSound.h"
 
 namespace furrow {
 
@@ -151,6 +152,8 @@ void SoundManager::ReAssignVolume() {
     GameManager& gm = GameManager::Instance();
     MusicEffectvlume(gm.GetMusicVolume());
     setVolume(audioSource, gm.GetSoundVolume());
+    // The vehicles' engines are sounds of the game too: they follow the stored sound volume.
+    for (sdk::EngineSound* engine : world().findAll<sdk::EngineSound>(true)) engine->volumeScale = gm.GetSoundVolume();
 }
 
 void SoundManager::ListnerVolume(float volume) {

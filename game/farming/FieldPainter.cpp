@@ -14,9 +14,11 @@ int FieldPainter::paint() {
     const glm::vec3 centre = glm::vec3(t.localToWorld() * glm::vec4(box->center, 1));
     const glm::vec3 scale = t.lossyScale();
     const glm::vec2 half(box->size.x * scale.x / 2, box->size.z * scale.z / 2);
-    for (FieldPaint* field : world().findAll<FieldPaint>())
-        if (field->isLive() && field->covers(centre)) return field->stamp(state, centre, t.right(), t.forward(), half);
-    return 0;
+    FieldPaint* over = nullptr;
+    world().forEachLive<FieldPaint>([&](FieldPaint* field) {
+        if (!over && field->covers(centre)) over = field;
+    });
+    return over ? over->stamp(state, centre, t.right(), t.forward(), half) : 0;
 }
 
 void FieldPainter::reflect(TypeRegistry& r) {

@@ -143,6 +143,20 @@ void GamePlayHandler::onFrame() {
     }
 }
 
+// The back key that no panel on top took (see KeyShortcut): it pauses a level in play and
+// resumes a paused one.
+void GamePlayHandler::onLateFrame() {
+    Input* input = world().service<Input>();
+    if (!input || !input->backPressed() || input->backTaken()) return;
+    if (paused_) {
+        input->takeBack();
+        Resume();
+    } else if (!tasksDone_ && !GameManager::Instance().GameStoped) {
+        input->takeBack();
+        Pause();
+    }
+}
+
 // ---- start, pause, leave ----
 
 void GamePlayHandler::StartGame() {

@@ -126,6 +126,7 @@ protected:
     void onEnabled() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onLateFrame() override;
 
 private:
     Routine preCompletion();

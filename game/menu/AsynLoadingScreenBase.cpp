@@ -46,6 +46,10 @@ void AsynLoadingScreenBase::Reload() { start({}, true); }
 void AsynLoadingScreenBase::start(std::string sceneName, bool reloadActive) {
     // A routine runs only on an active object.
     object().setActive(true);
+    // Through the first half second the bar and its label already agree, at the bar's start.
+    setBarValue(barStart);
+    if (useLoadingInfo)
+        if (Text* text = LoadingPercentageText.get()) text->text = loadingInfoText(barValue());
     startRoutine(loading(std::move(sceneName), reloadActive));
 }
 

@@ -1,6 +1,5 @@
 #include "game/menu/LevelSelection.h"
 
-#include "engine/core/LateBinding.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/ScrollBar.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/behaviours/InputDetectDrag.h"
 #include "game/level/AutoTyping.h"
 #include "game/menu/LevelSelectionSimple.h"
 #include "game/menu/MenuSupport.h"
@@ -32,16 +32,10 @@ void setPicture(Image* image, const std::string& art) {
     if (image) image->picture = art;
 }
 
-bool dragging(const Ref<Component>& area) {
-    Component* c = area.get();
-    if (!c) return false;
-    const Value value = readField(c, "isDragging");
-    const bool* flag = value.as<bool>();
-    return flag && *flag;
-}
+bool dragging(const Ref<InputDetectDrag>& area) { return area && area->isDragging; }
 
-void clearDragging(const Ref<Component>& area) {
-    if (Component* c = area.get()) writeField(c, "isDragging", Value(false));
+void clearDragging(const Ref<InputDetectDrag>& area) {
+    if (InputDetectDrag* a = area.get()) a->isDragging = false;
 }
 
 void easeTowards(ScrollBar* bar, float target, float factor) {

@@ -6,8 +6,6 @@
 // Entry k of either list is level k (entry 0 unused). The two lists are read as far as both go.
 // The first-run flags are stored under "LevelSelectionFirstRun." followed by the animator's
 // object name, so no scene name can overwrite a key of the game (a tractor named "Coins", say).
-// The drag detectors are any components with a bool field "isDragging" (InputDetectDrag), read
-// and cleared by name.
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
@@ -17,6 +15,7 @@
 namespace furrow {
 
 class Animator;
+class InputDetectDrag;
 class ScrollBar;
 class SceneObject;
 class TypeRegistry;
@@ -33,8 +32,8 @@ public:
     std::vector<Ref<SceneObject>> LevelButtons;
     std::vector<Ref<SceneObject>> LevelButtonsDetailed;
     bool useScrollRect = true;
-    Ref<Component> scrollRectLevels;
-    Ref<Component> scrollRectDescription;
+    Ref<InputDetectDrag> scrollRectLevels;
+    Ref<InputDetectDrag> scrollRectDescription;
     Ref<ScrollBar> scrollBarLevels;
     Ref<ScrollBar> scrollBarDescription;
     float changeSpeed = 0;

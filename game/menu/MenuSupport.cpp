@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "game/audio/SoundManager.h"
+#include "game/services/AdmobVantorAds_Multiple.h"
 
 namespace furrow {
 
@@ -23,9 +24,8 @@ bool isActive(const Ref<SceneObject>& object) {
 
 SoundManager& menuSounds(World& world) { return SoundManager::instance(world); }
 
-void callAds(World& world, const char* operation) {
-    callOperation(findComponentByClass(world, "AdmobVantorAds_Multiple"), operation);
-}
+// Through the manager's handle: the one kept across loads, not a copy a later scene made.
+void callAds(World&, const char* operation) { callOperation(AdmobVantorAds_Multiple::instance.get(), operation); }
 
 bool openLink(World& world, const std::string& url) {
     Application* app = world.service<Application>();

@@ -2,8 +2,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace furrow::sdk {
 
@@ -46,9 +49,38 @@ void DrivingCamera::onLateFrame() {
     place(1 - std::exp(-followSpeed * dt), 1 - std::exp(-fieldOfViewSpeed * dt));
 }
 
+glm::vec2 DrivingCamera::extent(const VehicleController& v) {
+    sinceMeasured_ += time().delta();
+    if (measured_ == &v && sinceMeasured_ < 0.5f) return extent_;
+    measured_ = &v;
+    sinceMeasured_ = 0;
+    const glm::mat4 toVehicle = v.object().transform().worldToLocal();
+    std::vector<MeshRenderer*> parts;
+    v.object().getAllInChildren<MeshRenderer>(parts);
+    glm::vec2 e(0);
+    for (const MeshRenderer* part : parts) {
+        if (!part->isLive()) continue;
+        const MeshFilter* filter = part->object().get<MeshFilter>();
+        const Mesh* mesh = filter ? filter->mesh() : nullptr;
+        if (!mesh || mesh->empty()) continue;
+        const Bounds b = mesh->bounds();
+        const glm::mat4 m = toVehicle * part->object().transform().localToWorld();
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z);
+            const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1));
+            e = glm::max(e, glm::vec2(-p.z, p.y));
+        }
+    }
+    extent_ = e;
+    return e;
+}
+
 void DrivingCamera::place(float blend, float fovBlend) {
     VehicleController* v = target();
     if (!v) return;
+    const glm::vec2 reach = extent(*v);
+    const float distance = std::max(this->distance, reach.x + clearance);
+    const float height = std::max(this->height, reach.y + clearance * 0.5f);
     const Transform& vt = v->object().transform();
     const glm::vec3 f = vt.forward();
     // Heading of the vehicle on the ground, plus the horizontal orbit.
@@ -81,6 +113,7 @@ void DrivingCamera::reflect(TypeRegistry& r) {
         .field("minFieldOfView", &DrivingCamera::minFieldOfView)
         .field("maxFieldOfView", &DrivingCamera::maxFieldOfView)
         .field("followSpeed", &DrivingCamera::followSpeed)
+        .field("clearance", &DrivingCamera::clearance)
         .field("fieldOfViewSpeed", &DrivingCamera::fieldOfViewSpeed)
         .property("fieldOfView", &DrivingCamera::fieldOfView)
         .operation("snap", &DrivingCamera::snap);

@@ -34,6 +34,7 @@ public:
     float minFieldOfView = 50;
     float maxFieldOfView = 70;
     float followSpeed = 6;
+    float clearance = 2.5f;  // metres kept clear behind and above what the vehicle draws
     float fieldOfViewSpeed = 3;
 
     float fieldOfView() const { return fieldOfView_; }
@@ -55,6 +56,12 @@ private:
     float fieldOfView_ = 50;
     std::optional<float> ownFieldOfView_;  // the camera's own, while this one drives it
     bool placed_ = false;
+    // The followed vehicle's drawn extent in its own space (with what it pulls): x how far it
+    // reaches behind its origin, y its top. Looked at again twice a second.
+    glm::vec2 extent(const VehicleController& v);
+    glm::vec2 extent_{0};
+    const VehicleController* measured_ = nullptr;
+    float sinceMeasured_ = 0;
 };
 
 }  // namespace furrow::sdk

@@ -1,6 +1,7 @@
 #include "sdk/vehicle/VehicleTypes.h"
 
 #include "sdk/vehicle/DrivingButton.h"
+#include "sdk/vehicle/EngineSound.h"
 #include "sdk/vehicle/DrivingCamera.h"
 #include "sdk/vehicle/NitroReserve.h"
 #include "sdk/vehicle/SteeringWheelControl.h"
@@ -14,6 +15,7 @@ namespace furrow::sdk {
 void registerVehicleTypes(TypeRegistry& registry) {
     VehicleController::reflect(registry);
     NitroReserve::reflect(registry);
+    EngineSound::reflect(registry);
     DrivingCamera::reflect(registry);
     VehicleManager::reflect(registry);
     DrivingButton::reflect(registry);

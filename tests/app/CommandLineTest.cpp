@@ -69,7 +69,7 @@ TEST_F(CommandLineTest, HelpListsTheOptions) {
     const ProcessResult run = runFurrow("--help");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     for (const char* option : {"--headless", "--frames", "--script", "--data-dir", "--assets", "--scene",
-                               "--log-level", "--autopilot", "--mode", "--level", "--all", "--screenshot"})
+                               "--log-level", "--autopilot", "--mode", "--level", "--all", "--from-menu", "--screenshot"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
@@ -107,6 +107,25 @@ TEST_F(CommandLineTest, BadCommandLinesExitWithCodeTwoAndAMessage) {
 TEST_F(CommandLineTest, FramesRunsThatManyFramesAndExits) {
     EXPECT_EQ(runFurrow(base() + "--frames 5").exitCode, 0);
     EXPECT_EQ(runFurrow(base() + "--frames 0 --mode Career --level 3 --all --screenshot shot.png").exitCode, 0);
+}
+
+TEST_F(CommandLineTest, RunsStartAtTheFirstSceneOfTheBuildListUnlessASceneIsNamed) {
+    const std::string shipped = "--headless --data-dir '" + (root / "data").string() + "' --assets '" FURROW_ASSETS "' ";
+    const fs::path where = script("where.lua", "print('in', find('ConsentScript') ~= nil, find('GameMainMenu') ~= nil)\n");
+    struct Case {
+        std::string arguments;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"--frames 3", "scene \"first\" loaded"},
+        {"--frames 3 --scene menu", "scene \"menu\" loaded"},
+        {"--script '" + where.string() + "'", "in\ttrue\tfalse"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = runFurrow(shipped + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
+    }
 }
 
 TEST_F(CommandLineTest, ScriptsExitZeroWhenTheyEndAndOneWithTheirErrorLine) {
@@ -150,6 +169,23 @@ TEST_F(CommandLineTest, TheDemonstrationLeavesThePlayersSaveAlone) {
     EXPECT_NE(demo.output.find("temporary folder"), std::string::npos) << demo.output;
     EXPECT_FALSE(fs::exists(home / "xdg" / "furrow")) << "the demonstration wrote into the player's data";
     EXPECT_FALSE(fs::exists(home / ".local"));
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// --network pretends a network state; the ad code reads it through the engine's service.
+TEST_F(CommandLineTest, NetworkAndAdOptionsReachTheRun) {
+    for (auto [option, expected] : {std::pair{"none", "NotReachable"}, {"carrier", "ViaCarrierData"}, {"local", "ViaLocalAreaNetwork"}}) {
+        const ProcessResult run = runFurrow(base() + "--network " + option + " --ad-fill 0.5 --ad-seed 3 --frames 1");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("network reachability overridden: ") + expected), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(runFurrow(base() + "--network wifi --frames 1").exitCode, 2);
+    EXPECT_EQ(runFurrow(base() + "--ad-fill 2 --frames 1").exitCode, 2);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
 
     TypeRegistry registry;
     World world;
-    AudioSystem audio;
+    AudioSystem audio{std::make_unique<HeadlessAudioBackend>(HeadlessAudioBackend::Output::Mix)};
 };
 
 struct Timing {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "game/audio/ChangeBgSounds.h"
 #include "game/audio/SoundManager.h"
+#include "sdk/vehicle/EngineSound.h"
 
 namespace furrow::flowtest {
 namespace {
@@ -61,8 +62,10 @@ TEST_F(SoundManagerTest, StoredVolumesApplyBeforeTheFirstFrameAndScaleEveryEffec
     EXPECT_NEAR(lastPeak(), 0.5f * 0.3f, 0.01f) << "what is heard";
     sm().PlayCustomeSoundClip("tone", false, 0.4f);
     EXPECT_FLOAT_EQ(effects().volume, 0.4f * 0.3f);
+    auto& engine = world().createObject("Car").add<sdk::EngineSound>();
     sm().ReAssignVolume();  // what a settings slider does
     EXPECT_FLOAT_EQ(effects().volume, 0.3f);
+    EXPECT_FLOAT_EQ(engine.volumeScale, 0.3f) << "a vehicle's engine is at the player's sound volume too";
 
     sm().MusicEffectvlume(0.15f);
     for (const char* music : {"Sounds/Music", "Sounds/Ambience", "Sounds/Hum"}) EXPECT_FLOAT_EQ(source(music).volume, 0.15f);

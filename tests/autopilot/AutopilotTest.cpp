@@ -3,7 +3,9 @@
 // scene end to end through the executable.
 #include "app/Autopilot.h"
 #include "app/Runtime.h"
+#include "engine/app/LinkOpener.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/farming/AutoScallingCrop.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/state/GameManager.h"
 
@@ -127,6 +129,26 @@ TEST_F(AutopilotTest, PlaysEachKindOfLevelToTheEndAndIsPaid) {
     }
 }
 
+TEST_F(AutopilotTest, OnTheRateUsPanelItDeclinesAndOpensNoStorePage) {
+    // Level 2 of the game offers the rate-us panel; "rate" would open the store in a browser.
+    const AutopilotOutcome o = play("gameplay", {ModeType::Wheat, 2});
+    ASSERT_TRUE(o.completed) << o.line() << "\n" << story;
+    EXPECT_NE(story.find("the rate-us panel: not now"), std::string::npos) << story;
+    const auto* links = runtime.world().service<RecordingLinkOpener>();
+    ASSERT_NE(links, nullptr);
+    EXPECT_TRUE(links->opened.empty()) << links->opened.front();
+}
+
+TEST_F(AutopilotTest, UnloadingAtTheWarehouseEmptiesTheTrolley) {
+    const AutopilotOutcome o = play("gameplay", {ModeType::SunFlower, 7});
+    ASSERT_TRUE(o.completed) << o.line() << "\n" << story;
+    std::vector<AutoScallingCrop*> heaps = runtime.world().findAll<AutoScallingCrop>(true);
+    heaps.erase(std::remove_if(heaps.begin(), heaps.end(), [](AutoScallingCrop* h) { return !h->reverse; }),
+                heaps.end());
+    ASSERT_EQ(heaps.size(), 1u) << "the trolley's heap, unloaded";
+    EXPECT_TRUE(heaps[0]->isCompleted) << "heap left at " << heaps[0]->scale.y;
+}
+
 TEST_F(AutopilotTest, AClockTooShortFailsTheLevelAndSaysWhere) {
     const std::string scene = variant("\"totallTime\": 120", "\"totallTime\": 6");
     const AutopilotOutcome o = play(scene, {ModeType::Wheat, 1});
@@ -199,6 +221,25 @@ TEST(AutopilotGame, CompletesEveryLevelOfEveryMode) {
     }
     for (const char* mode : {"Wheat", "Corn", "SunFlower"}) EXPECT_GE(levels[mode], 1) << mode << "\n" << run.output;
     EXPECT_NE(run.output.find("speed (game seconds per wall second):"), std::string::npos) << run.output;
+}
+
+TEST(AutopilotGame, FromTheMenuReachesLevelOneOfEachModeThroughItsButtonsAndGoesHome) {
+    const fs::path data = freshDirectory("furrow-autopilot-menu");
+    const std::string dataDir = " --data-dir '" + data.string() + "'";
+    const ProcessResult run = runFurrow("--headless --autopilot --from-menu --all --level 1" + dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    for (const char* mode : {"Wheat", "Corn", "SunFlower"})
+        EXPECT_NE(run.output.find(std::string(mode) + " 1: completed in "), std::string::npos) << run.output;
+    // What the menus stored on the way: the consent, the confirmed name, each mode's next level.
+    const fs::path check = data / "check.lua";
+    std::ofstream(check) << "for _, k in ipairs({'IsFirstTime', 'AvatarCalled', 'LevelUnlockWheat', 'LevelUnlockCorn',"
+                            " 'LevelUnlockSunFlower'}) do print(k, prefs.get_int(k)) end\n";
+    const ProcessResult stored = runFurrow("--headless --script '" + check.string() + "'" + dataDir);
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    for (const char* line : {"IsFirstTime\t1", "AvatarCalled\t1", "LevelUnlockWheat\t2", "LevelUnlockCorn\t2",
+                             "LevelUnlockSunFlower\t2"})
+        EXPECT_NE(stored.output.find(line), std::string::npos) << line << "\n" << stored.output;
 }
 
 TEST(AutopilotGame, ABadModeIsRefusedWithCodeTwo) {

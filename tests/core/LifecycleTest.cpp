@@ -253,6 +253,24 @@ protected:
     void onCreated() override { world().destroy(*this); }
 };
 
+// Makes an object when it is disabled, as a manager made on demand by a teardown hook would be.
+class MakesAnObjectWhenDisabled : public Component {
+protected:
+    void onDisabled() override { world().createObject("made at teardown"); }
+};
+
+TEST_F(LifecycleTest, ClearingTheWorldCopesWithAHookThatMakesAnObject) {
+    registry.component<MakesAnObjectWhenDisabled>("MakesAnObjectWhenDisabled");
+    // Eight roots fill the list's room, so the new root moves it in memory.
+    world.createObject("R0").add<MakesAnObjectWhenDisabled>();
+    for (int i = 1; i < 8; ++i) probe(world.createObject("R" + std::to_string(i)), "r" + std::to_string(i));
+    take();
+    world.clear();
+    const Lines lines = take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "r7:destroyed"), 1) << "every root is still torn down once";
+    EXPECT_EQ(world.findByPath("made at teardown"), nullptr);
+}
+
 TEST_F(LifecycleTest, AComponentDestroyingItselfWhileItsSceneStartsIsRemovedAfterwards) {
     registry.component<SelfRemover>("SelfRemover");
     auto scene = world.makeScene("test");

@@ -2,15 +2,18 @@
 // (vehicle, tool, tasks, time limit), every task of all 21 levels can be completed by what its
 // destination carries, and the HUD's engine and tool buttons do their part.
 #include "app/Runtime.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/farming/EngineStartButton.h"
 #include "game/farming/FieldAreaTrigger.h"
+#include "game/farming/FieldWork.h"
 #include "game/farming/GrainManager.h"
 #include "game/farming/ToolJoinerHelper.h"
 #include "game/farming/ToolsController.h"
@@ -18,6 +21,7 @@
 #include "game/level/GamePlayHandler.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/state/GameManager.h"
+#include "sdk/vehicle/EngineSound.h"
 #include "sdk/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +99,7 @@ protected:
 TEST_F(GameplaySceneTest, FileReadsAndChecks) {
     std::string error;
     EXPECT_TRUE(runtime.scenes().check("gameplay", &error)) << error;
-    EXPECT_EQ(runtime.scenes().buildList().indexOf("gameplay"), 0);
+    EXPECT_EQ(runtime.scenes().buildList().indexOf("gameplay"), 2);
 }
 
 struct SetUpCase {
@@ -177,6 +181,18 @@ TEST_F(GameplaySceneTest, SetUpKeepsTheChosenLevelVehicleToolAndTasks) {
     }
 }
 
+// The speed (km/h) the field-work components need for each task.
+float workSpeed(TaskType kind) {
+    switch (kind) {
+        case TaskType::Plowing: return fieldwork::plowingSpeed;
+        case TaskType::Seeding: return fieldwork::seedingSpeed;
+        case TaskType::Watering: return fieldwork::wateringSpeed;
+        case TaskType::Spraying: return fieldwork::sprayingSpeed;
+        case TaskType::Harvesting: return fieldwork::harvestingSpeed;
+        default: return fieldwork::grassCuttingSpeed;
+    }
+}
+
 // What completes a task that has no field-work component: an event of a zone under its
 // destination that calls UpdateLife, or a grain station that counts.
 bool destinationCompletesTask(const SceneObject& destination) {
@@ -229,6 +245,11 @@ TEST_F(GameplaySceneTest, EveryTaskOfEveryLevelHasAWayToBeCompleted) {
                         ASSERT_NE(field, nullptr);
                         EXPECT_NE(field->get<FieldAreaTrigger>(), nullptr);
                         const int objects = countable(*field, t.taskType);
+                        // A speed named in the objective is the one the tool needs.
+                        if (const auto at = t.taskMsg.find("faster than "); at != std::string::npos) {
+                            const float named = std::stof(t.taskMsg.substr(at + 12));
+                            EXPECT_FLOAT_EQ(named, workSpeed(t.taskType)) << t.taskMsg;
+                        }
                         if (t.taskType == TaskType::Plowing)
                             EXPECT_GT(objects, 0);
                         else
@@ -250,11 +271,17 @@ TEST_F(GameplaySceneTest, EngineButtonStartsTheVehicleAndTheClock) {
     auto* flow = world().findFirst<GamePlayHandler>();
     ASSERT_TRUE(vehicle && engine && flow);
     EXPECT_FALSE(vehicle->enabled()) << "not drivable before the engine runs";
+    auto* engineLoop = vehicle->object().get<AudioSource>();
+    ASSERT_TRUE(engineLoop && vehicle->object().get<sdk::EngineSound>()) << "the vehicle carries its engine sound";
+    EXPECT_EQ(engineLoop->clip, "engine_loop");
+    EXPECT_FALSE(engineLoop->isPlaying()) << "silent before the engine start";
 
     engine->PointerDown();
     runSeconds(3.2f);
     engine->PointerUp();
     EXPECT_TRUE(vehicle->enabled());
+    runtime.runFrame();
+    EXPECT_TRUE(engineLoop->isPlaying()) << "the engine is heard once it runs";
     EXPECT_TRUE(flow->isGameStarted);
     EXPECT_FALSE(engine->object().activeSelf()) << "the button goes once the engine runs";
     const float left = flow->CurrentTime;
@@ -281,6 +308,59 @@ TEST_F(GameplaySceneTest, TheCameraSettingsTakeThePausePanelsPlaceAndGiveItBack)
     runtime.runFrame();
     EXPECT_FALSE(camera->activeSelf());
     EXPECT_TRUE(pause->activeSelf());
+}
+
+// The keys of the README, through the input layer: E (gamepad Y) held starts the engine, T
+// (gamepad A) is the tool button, Escape (gamepad B, a phone's back key) goes back.
+TEST_F(GameplaySceneTest, KeysStartTheEngineWorkTheToolAndGoBack) {
+    loadLevel(ModeType::Corn, 4);
+    Input& input = *world().service<Input>();
+    auto* vehicle = world().findFirst<sdk::VehicleController>();
+    auto* flow = world().findFirst<GamePlayHandler>();
+    ASSERT_TRUE(vehicle && flow);
+    input.keyDown("e");
+    runSeconds(1);
+    input.keyUp("e");
+    runSeconds(0.5f);
+    EXPECT_FALSE(vehicle->enabled()) << "let go too early: the starter starts over";
+    input.keyDown("e");
+    runSeconds(3.2f);
+    input.keyUp("e");
+    runtime.runFrame();
+    EXPECT_TRUE(vehicle->enabled());
+    EXPECT_TRUE(flow->isGameStarted);
+
+    ToolsController& tc = tools();
+    SceneObject* toolButton = flow->toolBtn.get();
+    ASSERT_NE(toolButton, nullptr);
+    toolButton->setActive(true);  // as inside a field
+    runtime.runFrame();
+    ASSERT_EQ(tc.ToolCurrentStatus(), PullType::Up);
+    ASSERT_TRUE(input.pressKeyForOneFrame("t"));
+    runtime.runFrame();
+    EXPECT_EQ(tc.ToolCurrentStatus(), PullType::Down);
+
+    SceneObject* pause = world().findByPath("Panels/PausePanel");
+    SceneObject* camera = world().findByPath("Panels/CameraSettings");
+    ASSERT_TRUE(pause && camera);
+    const auto back = [&] {
+        ASSERT_TRUE(input.pressKeyForOneFrame("escape"));
+        runtime.runFrame();
+        runtime.runFrame();
+    };
+    back();
+    EXPECT_TRUE(pause->activeSelf()) << "back pauses the level";
+    EXPECT_FLOAT_EQ(world().time().scale(), 0);
+    world().findByPath("Panels/PausePanel/Window/CameraBtn")->get<Button>()->click();
+    runtime.runFrame();
+    ASSERT_TRUE(camera->activeSelf());
+    back();
+    EXPECT_FALSE(camera->activeSelf()) << "back closes the panel on top";
+    EXPECT_TRUE(pause->activeSelf()) << "and only that one";
+    back();
+    EXPECT_FALSE(pause->activeSelf()) << "back resumes";
+    EXPECT_FLOAT_EQ(world().time().scale(), 1);
+    EXPECT_TRUE(flow->isGameStarted);
 }
 
 TEST_F(GameplaySceneTest, ToolButtonRaisesAndLowersTheTool) {

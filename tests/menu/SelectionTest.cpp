@@ -7,6 +7,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScrollBar.h"
+#include "game/behaviours/InputDetectDrag.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/LevelSelectionSimple.h"
 #include "game/menu/MissionSelection.h"
@@ -143,6 +144,24 @@ TEST_F(LevelSelectionTest, UnlocksBelongToTheirModeAndScrollTargetsFollowThePick
     gm().modeType = ModeType::Wheat;
     open(l);
     EXPECT_EQ(gm().currentLevelNumber, 1);
+}
+
+TEST_F(LevelSelectionTest, ADraggedListStaysWhereThePlayerLeftItUntilTheNextPick) {
+    LevelSelection& l = list(10, 10);
+    l.changeSpeed = 5;
+    l.scrollRectLevels = &l.scrollBarLevels->object().add<InputDetectDrag>();
+    l.scrollRectDescription = &l.scrollBarDescription->object().add<InputDetectDrag>();
+    gm().SetLevelNumberUnlockForCurrentChapter(8);
+    open(l);
+    l.scrollRectLevels->isDragging = true;
+    l.scrollBarLevels->setValue(0.9f);
+    advance(2);
+    EXPECT_FLOAT_EQ(l.scrollBarLevels->value(), 0.9f);
+    EXPECT_NEAR(l.scrollBarDescription->value(), l.targettedVerticalValue, 1e-3);
+    l.SelectLevel(2);
+    EXPECT_FALSE(l.scrollRectLevels->isDragging);
+    advance(2);
+    EXPECT_NEAR(l.scrollBarLevels->value(), levelScrollPosition(11, 2), 1e-3);
 }
 
 TEST_F(LevelSelectionTest, FirstRunAnimationsPlayOnceUnderKeysOfTheirOwn) {

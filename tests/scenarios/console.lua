@@ -25,6 +25,9 @@ shed.active = true
 check(shed.active_in_hierarchy and #find_all("Component") == 4, "activated")
 farm.active = false
 check(not shed.active_in_hierarchy and #find_all("Component") == 1, "deactivating a parent hides its subtree")
+check(find_any("Component", 2).object.name == "Shed" and find("Component", 2) == nil,
+      "find_any reaches what the inactive farm holds, in scene order")
+check(find_any("Component", 5) == nil, "find_any: no fifth one")
 farm:setActive(true)
 
 local field = object("Field")
@@ -54,6 +57,27 @@ check(prefs.get_int("console.runs") == 0, "a fresh data directory")
 prefs.set_int("console.runs", 1)
 prefs.set_string("console.farmer", "Ada")
 check(prefs.save(), "prefs save")
+
+-- The wall clock the game reads: stored dates are "YYYY-MM-DD HH:MM:SS".
+local function at(text)  -- seconds since 1970 (days from the civil date)
+    local y, m, d, h, mi, se = text:match("^(%d%d%d%d)-(%d%d)-(%d%d) (%d%d):(%d%d):(%d%d)$")
+    check(y ~= nil, "clock.now format: " .. text)
+    y, m = tonumber(y), tonumber(m)
+    if m <= 2 then y = y - 1 end
+    local era = y // 400
+    local yoe = y - era * 400
+    local doy = (153 * (m + (m > 2 and -3 or 9)) + 2) // 5 + tonumber(d) - 1
+    local days = era * 146097 + yoe * 365 + yoe // 4 - yoe // 100 + doy - 719468
+    return ((days * 24 + tonumber(h)) * 60 + tonumber(mi)) * 60 + tonumber(se)
+end
+local before = at(clock.now())
+clock.advance(2 * 86400 + 30)
+local moved = at(clock.now()) - before
+check(moved >= 2 * 86400 + 30 and moved <= 2 * 86400 + 31, "advanced two days and 30 s: " .. moved)
+clock.advance(-86400)
+check(at(clock.now()) - before <= 86400 + 31, "and back one day")
+ok, message = pcall(clock.advance, "soon")
+check(not ok, "clock.advance wants seconds")
 
 log.clear()
 check(#log.lines() == 0, "log cleared")

@@ -551,3 +551,44 @@ TEST_F(SceneLoaderTest, NumbersOutOfRangeAreRefusedWherePlainJsonIsRead) {
 }
 
 }  // namespace
+
+TEST_F(SceneLoaderTest, AFileLoadedAgainIsParsedOnceUntilItOrAPrefabChanges) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("furrow-plans-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "scenes");
+    std::filesystem::create_directories(root / "prefabs");
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["field"]})";
+    auto write = [&](const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; };
+    const auto scene = root / "scenes" / "field.json";
+    write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1}}]},
+                                 {"name": "B", "prefab": "plant"}]})");
+    write(root / "prefabs" / "plant.json", R"({"name": "P", "components": [{"type": "Probe", "fields": {"count": 5}}]})");
+    loader.reset();  // one loader serves a world
+    loader = std::make_unique<SceneLoader>(world, root);
+    SceneLoader& plans = *loader;
+    std::string error;
+    auto counts = [&] { return std::pair(probeAt("A").count, probeAt("B").count); };
+
+    ASSERT_TRUE(plans.loadNow("field", &error)) << error;
+    ASSERT_TRUE(plans.loadNow("field", &error)) << error;
+    EXPECT_EQ(plans.parsesMade(), 1u);
+    EXPECT_EQ(counts(), std::pair(1, 5)) << "a reused plan builds the same scene";
+
+    write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 2}}]},
+                                 {"name": "B", "prefab": "plant"}]})");
+    ASSERT_TRUE(plans.loadNow("field", &error)) << error;
+    EXPECT_EQ(counts(), std::pair(2, 5));
+    write(root / "prefabs" / "plant.json", R"({"name": "P", "components": [{"type": "Probe", "fields": {"count": 77}}]})");
+    ASSERT_TRUE(plans.loadNow("field", &error)) << error;
+    EXPECT_EQ(counts(), std::pair(2, 77));
+    EXPECT_EQ(plans.parsesMade(), 3u);
+
+    // A broken edit is refused (the running scene stays) and the mended file loads again.
+    write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": }}]}]})");
+    EXPECT_FALSE(plans.loadNow("field", &error));
+    EXPECT_EQ(counts(), std::pair(2, 77));
+    write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 3}}]}, {"name": "B", "prefab": "plant"}]})");
+    ASSERT_TRUE(plans.loadNow("field", &error)) << error;
+    EXPECT_EQ(counts(), std::pair(3, 77));
+    std::filesystem::remove_all(root);
+}

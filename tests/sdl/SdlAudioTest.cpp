@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 using namespace furrow;
 using namespace furrow::sdl;
@@ -20,7 +24,23 @@ TEST(SdlAudio, OpensTheDeviceOrFallsBackToSilentMixingWithALogLine) {
     mixer.start(tone, {});
     log::clear();
     SdlAudioBackend backend;
-    ASSERT_TRUE(backend.open(mixer)) << "a missing device is not a failure: the game runs silently";
+    // What the sound libraries write straight to stderr while the device is looked for.
+    std::fflush(stderr);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    const int savedStderr = dup(2);
+    dup2(fileno(captured), 2);
+    const bool opened = backend.open(mixer);
+    std::fflush(stderr);
+    dup2(savedStderr, 2);
+    close(savedStderr);
+    std::string noise(4096, '\0');
+    std::rewind(captured);
+    noise.resize(std::fread(noise.data(), 1, noise.size(), captured));
+    std::fclose(captured);
+    ASSERT_TRUE(opened) << "a missing device is not a failure: the game runs silently";
+    EXPECT_EQ(noise.find("ALSA lib"), std::string::npos) << "the sound library's own lines stay out of the console:\n"
+                                                          << noise;
     if (backend.hasDevice()) {
         EXPECT_EQ(backend.name(), "sdl");
         EXPECT_EQ(backend.deviceRate(), SdlAudioBackend::sampleRate);

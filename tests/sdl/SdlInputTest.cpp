@@ -111,6 +111,8 @@ TEST_F(SdlInputTest, NamesOfKeysAndControllerButtons) {
     EXPECT_FALSE(SdlInput::keyName(SDLK_CAPSLOCK));
     EXPECT_EQ(SdlInput::controllerButtonKey(SDL_CONTROLLER_BUTTON_A).value_or("?"), "t");
     EXPECT_EQ(SdlInput::controllerButtonKey(SDL_CONTROLLER_BUTTON_B).value_or("?"), "escape");
+    EXPECT_EQ(SdlInput::controllerButtonKey(SDL_CONTROLLER_BUTTON_Y).value_or("?"), "e") << "held: the engine start";
+    EXPECT_EQ(SdlInput::controllerButtonKey(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER).value_or("?"), "n") << "nitro";
     EXPECT_FALSE(SdlInput::controllerButtonKey(SDL_CONTROLLER_BUTTON_LEFTSTICK));
     EXPECT_FLOAT_EQ(SdlInput::axisValue(3000, 0.15f), 0) << "inside the dead zone";
     EXPECT_FLOAT_EQ(SdlInput::axisValue(32767, 0.15f), 1);

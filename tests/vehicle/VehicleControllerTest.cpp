@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Camera.h"
 #include "sdk/vehicle/DrivingButton.h"
 #include "sdk/vehicle/DrivingCamera.h"
@@ -32,6 +35,7 @@ protected:
         registerCoreTypes(registry);
         registerPhysicsTypes(registry);
         registerVehicleTypes(registry);
+        registerRenderTypes(registry);
         physics.install(world);
         manager = &world.createObject("Vehicles").add<VehicleManager>();
         SceneObject& o = world.createObject("Tractor");
@@ -333,6 +337,31 @@ TEST_F(VehicleTest, DrivingCameraSitsBehindAndWidensWithSpeed) {
 
     cam.setEnabled(false);
     EXPECT_EQ(view.fieldOfView, 35) << "the render camera gets its own view back";
+}
+
+TEST_F(VehicleTest, DrivingCameraStaysClearOfWhatTheVehicleDraws) {
+    SceneObject& camObject = world.createObject("Camera");
+    auto& cam = camObject.add<DrivingCamera>();
+    cam.distance = 7;
+    cam.height = 2.5f;
+    cam.clearance = 2;
+    // Something long and tall in tow: from 1 to 11 m behind the origin, 4 m high.
+    SceneObject& load = world.createObject("Trolley", &tractor->object());
+    load.transform().setLocalPosition({0, 2, -6});
+    load.transform().setLocalScale({2, 4, 10});
+    load.add<MeshFilter>().shape = PrimitiveShape::Cube;
+    load.add<MeshRenderer>();
+    world.runFrame(frame);
+    const glm::vec3 offset = camObject.transform().position() - position();
+    EXPECT_NEAR(offset.z, -13.f, 1e-3f) << "2 m behind the trolley's back";
+    EXPECT_NEAR(offset.y, 5.f, 1e-3f) << "1 m over its top";
+
+    load.setActive(false);  // unhitched: back to the camera's own distance, within half a second
+    drive(0.6f);
+    cam.snap();
+    const glm::vec3 near = camObject.transform().position() - position();
+    EXPECT_NEAR(near.z, -7.f, 1e-3f);
+    EXPECT_NEAR(near.y, 2.5f, 1e-3f);
 }
 
 }  // namespace

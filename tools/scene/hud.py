@@ -45,19 +45,23 @@ def text_widget(id, name, layout, text, size=32, color=WHITE, align="Centre", ac
     return widget(id, name, layout, [label(text, size, color, align)] + list(extra), active=active)
 
 
-def button(id, name, layout, text, calls, color=(0.2, 0.45, 0.2, 1), size=34, click_sound=False, active=None):
+def button(id, name, layout, text, calls, color=(0.2, 0.45, 0.2, 1), size=34, click_sound=False, active=None,
+           key=None):
     """A button from the ui_button prefab (or ui_button_click, which also plays the click sound
-    for operations that make none of their own)."""
+    for operations that make none of their own). `key` clicks it from the keyboard or gamepad
+    ("escape": the back key, for the button that closes its panel)."""
     overrides = [{"component": "RectLayout", "fields": layout["fields"]},
                  {"component": "Image", "fields": {"color": list(color)}},
                  {"component": "Button", "fields": {"onClick": event(*calls)}},
                  {"path": "Label", "component": "Text", "fields": {"text": text, "fontSize": size}}]
+    if key:
+        overrides.append({"component": "KeyShortcut", "fields": {"key": key}})
     return inst("ui_button_click" if click_sound else "ui_button", id=id, name=name, active=active,
                 overrides=overrides)
 
 
 def ui_button_prefab(click_sound):
-    comps = [rect(), image([0.2, 0.45, 0.2, 1]), comp("Button")]
+    comps = [rect(), image([0.2, 0.45, 0.2, 1]), comp("Button"), comp("KeyShortcut")]
     if click_sound:
         comps.append(comp("PlayButtonPressSound", buttonSound=True))
     return obj(id="root", name="Button", comps=comps,
@@ -146,10 +150,11 @@ def build(base_time):
             ]),
         # raises and lowers the implement (shown inside the fields and at the trolley stops)
         button("toolBtn", "ToolBtn", rect((1, 1), (180, 180), (-440, -60)), "TOOL", [tools("UpdateToolStatus")],
-               color=WHITE, click_sound=True, active=False),
+               color=WHITE, click_sound=True, active=False, key="t"),
         # the ignition: hold three seconds; then the clock and the controls start
         widget("engineBtn", "StartEngineBtn", rect((0.5, 1), (240, 240), (0, -70)), [
             image([0.55, 0.1, 0.08, 0.9]),
+            comp("KeyShortcut", key="e", hold=True),
             comp("EngineStartButton", engineKeyAnim=ref("engineKey", "Animator"), filler=ref("engineFill", "Image"),
                  engineSound=ref("engineBtn", "AudioSource"), delay=3, onComplete=event(
                      gp("StartAfterStory"), gp("SetInverrtControleGP"), gp("HideStartEngineBtn"),
@@ -230,7 +235,8 @@ def build(base_time):
             widget("rewardText", "Value", rect((1, 0.5), (260, 60), (0, 0)), [
                 label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5),
                 comp("AudioSource", clip="count", loop=True)])]),
-        button("btnHome", "HomeBtn", rect((0.5, 1), (220, 100), (-260, -40)), "HOME", [gp("Home")], active=False),
+        button("btnHome", "HomeBtn", rect((0.5, 1), (220, 100), (-260, -40)), "HOME", [gp("Home")], active=False,
+               key="escape"),
         button("btnRestart", "RestartBtn", rect((0.5, 1), (220, 100), (0, -40)), "REPLAY", [gp("Replay")],
                active=False),
         button("btnNext", "NextBtn", rect((0.5, 1), (220, 100), (260, -40)), "NEXT", [gp("Next")],
@@ -259,10 +265,10 @@ def build(base_time):
     fail = panel("levelFail", "LevelFail", "LEVEL FAILED", [
         text_widget(None, "Reason", rect((0.5, 0), (800, 60), (0, 200)), "The time ran out.", 40),
         button(None, "RestartBtn", rect((0.5, 1), (260, 100), (-160, -50)), "REPLAY", [gp("Replay")]),
-        button(None, "HomeBtn", rect((0.5, 1), (260, 100), (160, -50)), "HOME", [gp("Home")]),
+        button(None, "HomeBtn", rect((0.5, 1), (260, 100), (160, -50)), "HOME", [gp("Home")], key="escape"),
     ], size=(800, 460))
     pause = panel("pausePanel", "PausePanel", "PAUSED", [
-        button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")]),
+        button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")], key="escape"),
         button(None, "RestartBtn", rect((0.5, 0), (400, 100), (0, 260)), "REPLAY", [gp("Replay")]),
         # One panel on top at a time: the camera settings take the pause panel's place and give it back.
         button("cameraBtn", "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
@@ -298,14 +304,24 @@ def build(base_time):
             button(None, "OkBtn", rect((0.5, 1), (240, 90), (140, -30)), "OK", [
                 call("cameraSettings", "OkSetting", component="VehicleCameraSetting"),
                 call("cameraSettings", "setActive", False),
-                call("pausePanel", "setActive", True)], click_sound=True),
+                call("pausePanel", "setActive", True)], click_sound=True, key="escape"),
         ])])
-    rate = panel("rateUs", "RateUs", "ENJOYING FURROW?", [
-        text_widget(None, "Question", rect((0.5, 0), (760, 60), (0, 200)), "Tell us how you like it!", 40),
-        button(None, "RateBtn", rect((0.5, 1), (260, 100), (-160, -50)), "RATE", [gp("RAteUs"), gp("HideRateUsPanel")],
+    # Rating: the stars (RateUsHelper records the rating, so the panel stops coming back); either
+    # button leads on to the completion sequence and its coins.
+    def star(s):
+        b = button("rateStar%d" % s, "Star%d" % s, rect((0.5, 0), (110, 110), ((s - 3) * 130, 130)), "",
+                   [call("rateUs", "RateUs", s, component="RateUsHelper")], color=WHITE)
+        b["overrides"][1]["fields"]["picture"] = "star_grey"
+        return b
+    rate = panel("rateUs", "RateUs", "ENJOYING FURROW?", [star(s) for s in range(1, 6)] + [
+        text_widget("rateInfo", "Info", rect((0.5, 0), (760, 60), (0, 260)), "Tap a star to rate the game.", 40),
+        button(None, "OkBtn", rect((0.5, 1), (260, 100), (-160, -50)), "OK", [gp("HideRateUsPanel")],
                color=[0.85, 0.6, 0.1, 1]),
-        button(None, "LaterBtn", rect((0.5, 1), (260, 100), (160, -50)), "LATER", [gp("HideRateUsPanel")]),
-    ], size=(820, 460))
+        button(None, "LaterBtn", rect((0.5, 1), (260, 100), (160, -50)), "LATER", [gp("HideRateUsPanel")],
+               key="escape"),
+    ], size=(820, 520))
+    rate["components"].append(comp("RateUsHelper", startButtons=[ref("rateStar%d" % s) for s in range(1, 6)],
+                                   rateUsGoldStart="star_gold", infoText=ref("rateInfo", "Text")))
 
     def notice(id, name, text, color):
         return widget(id, name, rect((0.5, 0.5), (1920, 200)), [image([0, 0, 0, 0.6])], active=False, children=[

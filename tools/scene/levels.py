@@ -70,6 +70,7 @@ HOUSE = dict(pos=(0, -56), yaw=0, size=(14, 10))
 SHED = dict(pos=(-45, -48), yaw=0, size=(28, 12))
 WAREHOUSE = dict(pos=(50, -50), yaw=0, size=(30, 18))
 SPOTS = [(-54, -32), (-45, -32), (-36, -32)]        # in front of the shed
+UNLOAD_LIFE = 150  # steps of the unloading task (the heap shrinks as its bar fills)
 BAYS = [(-100, -30), (-93, -30), (-86, -30), (-79, -30)]  # bays open towards the road (+z)
 BALES = [(-122, 20), (-120, 62), (122, 30), (120, 96)]
 SCARECROWS = [(-20, 134), (60, 134)]
@@ -344,7 +345,7 @@ def build_level(mode, number):
             here = (rect.cx, rect.cz)
             msg = {
                 "plow": "Plough the field: drive over it with the plough lowered, faster than 5 km/h.",
-                "seed": "Sow the field: drive along the rows with the seeder, faster than 7 km/h.",
+                "seed": "Sow the field: drive along the rows with the seeder, faster than 6.5 km/h.",
                 "water": "Water the young %s: drive along the rows with the water tank." % crop,
                 "spray": "Spray the %s so it grows strong: drive along the rows." % crop,
                 "grass": "Cut the grass of the meadow: drive over it with the mower.",
@@ -502,9 +503,10 @@ def build_level(mode, number):
             lv.zones.append((stop[0], stop[1], "unload"))
             leg(approach, "to the warehouse road")
             leg(stop, "to the warehouse")
-            total += 100 / 50.0 + 2
+            # As long as the filling: at 50 steps a second the heap is empty before the task ends.
+            total += UNLOAD_LIFE / 50.0 + 2
             warehouse_goal = stop
-            lv.task("Trolly_to_WareHouse", 100, "Take the grain to the warehouse and unload it at the door.", sid,
+            lv.task("Trolly_to_WareHouse", UNLOAD_LIFE, "Take the grain to the warehouse and unload it at the door.", sid,
                     helper=hid)
         else:
             raise ValueError(kind)

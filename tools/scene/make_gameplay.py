@@ -17,19 +17,22 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import ads  # noqa: E402
 import hud  # noqa: E402
 import levels  # noqa: E402
 import materials  # noqa: E402
 import prefabs  # noqa: E402
 import scenelib  # noqa: E402
+import fleet  # noqa: E402
 from scenelib import obj, inst, comp, ref, part  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ASSETS = os.path.join(ROOT, "assets")
 
-TRACTORS = [  # model (tools/models/vehicles.py), top speed (km/h)
-    ("tractor_red", 40), ("tractor_green", 44), ("tractor_blue", 48), ("tractor_yellow", 52)]
-HARVESTERS = [("harvester_lime", 25), ("harvester_red", 27), ("harvester_yellow", 29), ("harvester_orange", 31)]
+# The vehicles in the shop's order (fleet.py), so that the shop's choice is the level's vehicle:
+# model (tools/models/vehicles.py), top speed (km/h).
+TRACTORS = [(t["model"], t["speed"]) for t in fleet.TRACTORS]
+HARVESTERS = fleet.HARVESTERS
 
 HEADER = """The gameplay scene: every mode, level and vehicle at once. Written by
 tools/scene/make_gameplay.py (edit the generator and run it again; see tools/scene/README.md).
@@ -44,6 +47,8 @@ Object order matters (objects are created and enabled in file order):
               its first frame keeps the chosen mode and level and destroys the others.
   HUD         after LevelSetUp: the engine start button disables the active player vehicle when it
               is enabled, so the vehicle must be placed by then.
+AdsManager, last, is the ad manager (AdmobVantorAds_Multiple), kept across scene loads; a later copy
+of it destroys itself.
 Each level's "Clock" sets its time limit (GamePlayHandler.SetLevelTime: the clock and the time bar's
 whole) when the level is activated; the clock runs once the engine has been started."""
 
@@ -122,8 +127,10 @@ def build():
         tractor_instance(i, *t) for i, t in enumerate(TRACTORS)] + [
         harvester_instance(i, *h) for i, h in enumerate(HARVESTERS)])
     flow, ui_roots = hud.build(base_time)
+    # The ad manager stands here until the first scene holds it; kept across loads, the copy of a
+    # reloaded level destroys itself and the first one serves on.
     scene = {"objects": [systems(), sequencer(), vehicles, level_setup(players, mode_records), camera(), flow]
-             + ui_roots + [world(mode_objects)]}
+             + ui_roots + [world(mode_objects), ads.mediation_manager()]}
     return scene, built, base_time
 
 

@@ -412,6 +412,9 @@ def tractor():
         comp("BoxCollider", size=[2.4, 2.6, 4.4], center=[0, 1.3, 0]),
         comp("VehicleController", maxSpeed=40, acceleration=4, maxYawRate=50),
         comp("NitroReserve"),
+        # the running engine: heard while it runs, higher and louder with speed and throttle
+        comp("AudioSource", clip="engine_loop", loop=True),
+        comp("EngineSound"),
         comp("ToolsHolder", tool=records),
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),
@@ -434,6 +437,8 @@ def harvester():
         comp("BoxCollider", size=[3.4, 3.8, 7.6], center=[0, 1.9, -0.4]),
         comp("VehicleController", maxSpeed=25, acceleration=2.5, maxYawRate=42, fullSteerSpeed=10),
         comp("NitroReserve"),
+        comp("AudioSource", clip="engine_loop", loop=True),
+        comp("EngineSound", idlePitch=0.7, fullPitch=1.4),
         comp("ToolsHolder", tool=[header]),
         comp("PlayerCheckPointCustome", checkPointParticles=[ref("sparkle1"), ref("sparkle2")],
              winParticles=[ref("confetti1"), ref("confetti2")]),

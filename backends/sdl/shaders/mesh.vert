@@ -8,6 +8,7 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iTexture;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -21,6 +22,6 @@ void main() {
     vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
     vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-12)));
     vUv = aUv * iTexture.xy + iTexture.zw;
-    vColor = iColor;
+    vColor = iColor * aColor;
     gl_Position = uViewProjection * world;
 }

@@ -57,7 +57,7 @@ const Unit* Compiler::prefab(Work& w, const Json& nameNode, const Path& where) {
         return nullptr;
     }
 
-    sites_.push_back({name, siteText(w.src, where)});
+    sites_.push_back({name, &w.src, where.str()});
     stack_.push_back(name);
     p->compiling = true;
     const std::size_t errorsBefore = errors_.size();

@@ -23,10 +23,7 @@ void Compiler::error(const Source& src, const Path& where, std::string message) 
     e.pointer = where.str();
     lineAndColumn(src.text, locate(src.text, e.pointer), e.line, e.column);
     e.message = std::move(message);
-    for (auto it = sites_.rbegin(); it != sites_.rend(); ++it) {
-        if (!e.context.empty()) e.context += ", ";
-        e.context += "in prefab \"" + it->prefab + "\" used at " + it->where;
-    }
+    e.context = siteContext();
     errors_.push_back(std::move(e));
 }
 
@@ -76,8 +73,7 @@ bool Compiler::parseJson(const Source& src, Json& out) {
                                 " (numbers must fit a double, about 1.8e308)"
                           : "not valid JSON: " + what;
     }
-    for (auto it = sites_.rbegin(); it != sites_.rend(); ++it)
-        err.context += (err.context.empty() ? "" : ", ") + ("in prefab \"" + it->prefab + "\" used at " + it->where);
+    err.context = siteContext();
     if (!full()) errors_.push_back(std::move(err));
     return false;
 }
@@ -177,11 +173,19 @@ std::string Compiler::defaultName(const Json& node, std::string fallback) {
     return id != node.end() && id->is_string() ? id->get<std::string>() : std::move(fallback);
 }
 
-std::string Compiler::siteText(const Source& src, const Path& where) const {
-    const std::string pointer = where.str();
+std::string Compiler::siteText(const Site& site) {
     int line = 0, column = 0;
-    lineAndColumn(src.text, locate(src.text, pointer), line, column);
-    return fmt::format("{}:{}:{} {}", *src.label, line, column, pointer);
+    lineAndColumn(site.src->text, locate(site.src->text, site.pointer), line, column);
+    return fmt::format("{}:{}:{} {}", *site.src->label, line, column, site.pointer);
+}
+
+std::string Compiler::siteContext() const {
+    std::string context;
+    for (auto it = sites_.rbegin(); it != sites_.rend(); ++it) {
+        if (!context.empty()) context += ", ";
+        context += "in prefab \"" + it->prefab + "\" used at " + siteText(*it);
+    }
+    return context;
 }
 
 }  // namespace scenefile

@@ -74,9 +74,11 @@ public:
     void compileScene(const Source& src, const Json& doc, Unit& unit);
 
 private:
+    // Where a prefab being compiled was used; its line and column are found only for an error.
     struct Site {
         std::string prefab;
-        std::string where;
+        const Source* src;
+        std::string pointer;
     };
     struct Prefab {
         Source src;
@@ -165,7 +167,8 @@ private:
     // (the reason is reported at its first use).
     const Unit* prefab(Work& w, const Json& nameNode, const Path& where);
 
-    std::string siteText(const Source& src, const Path& where) const;
+    static std::string siteText(const Site& site);
+    std::string siteContext() const;
 
     std::vector<std::string> prefabNames() const;
 

@@ -63,6 +63,8 @@ protected:
         settings.dataDirectory = root / "data";
         settings.assetsDirectory = assets;
         settings.writeLogFile = false;
+        // A mixing device, so that lastPeak() tells what was audible.
+        settings.audioBackend = [] { return std::make_unique<HeadlessAudioBackend>(HeadlessAudioBackend::Output::Mix); };
         runtime.emplace(settings);
         TypeRegistry& r = runtime->registry();
         if (!r.find("ToolsController")) registerFarmingTypes(r);

@@ -85,9 +85,14 @@ TEST_F(LoadingScreenTest, WaitsHalfASecondThenLoadsAndShowsConsistentLabels) {
     bar().setValue(0.5f);
     screen().LoadScene("menu");
     EXPECT_TRUE(screenObject().activeSelf());
-    EXPECT_FLOAT_EQ(bar().value(), 0) << "the bar is reset when the screen is enabled";
+    Text& label = *at("Panels/LoadingScreen/Percentage")->get<Text>();
+    // At once and through the first half second, the bar stands at its start and the label says so.
+    EXPECT_FLOAT_EQ(bar().value(), 0.15f);
+    EXPECT_EQ(label.text, "Initializing GamePlay Assets... 15%");
     advance(0.45);
     EXPECT_EQ(screen().ao, nullptr) << "nothing loads during the first half second";
+    EXPECT_FLOAT_EQ(bar().value(), 0.15f);
+    EXPECT_EQ(label.text, "Initializing GamePlay Assets... 15%");
 
     const Seen seen = watch();
     ASSERT_TRUE(seen.switched);
@@ -159,7 +164,7 @@ TEST_F(FlowTest, TheImageScreenFillsItsImage) {
         "children": [ { "id": "fill", "name": "Fill", "components": [ { "type": "Image", "fields": { "fillMethod": "Horizontal" } } ] } ] } ]})");
     Ref<Image> fill = at("Screen/Fill")->get<Image>();
     at("Screen")->get<AsynLoadingScreen>()->LoadMainMenu();
-    EXPECT_FLOAT_EQ(fill->fillAmount(), 0);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 0.15f) << "the bar's start, from the first frame";
     float shown = 0;
     ASSERT_TRUE(runUntilLoaded([&] {
         if (fill) shown = fill->fillAmount();

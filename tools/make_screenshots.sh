@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Remakes the README's pictures: the game itself plays each level with the autopilot in a
+# 1280x720 window (under Xvfb when there is no display) and saves the last frame. The window runs
+# at real speed, so a busy machine shows a moment a little earlier or later in the level.
+#   tools/make_screenshots.sh [build/furrow]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+furrow=${1:-build/furrow}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+shot() {  # name mode level frames
+  local run=("$furrow" --autopilot --mode "$2" --level "$3" --frames "$4" --screenshot "docs/$1.png"
+             --data-dir "$data/$1")
+  if [ -n "${DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}"; fi
+}
+shot plough Wheat 1 1750
+shot sow Corn 2 1700
+shot harvest SunFlower 6 1000
+shot trolley Wheat 7 1300
+shot park Wheat 7 1550
