@@ -375,6 +375,31 @@ TEST_F(PreferencesTest, AStoreAnotherProgramIsCreatingIsUsedAndNeverMovedAside) 
         EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
 }
 
+TEST_F(PreferencesTest, AStoreWhoseTableEntryIsDamagedIsMovedAsideAsItWas) {
+    // The schema's row for the table names an unknown kind of object: the store is judged before
+    // anything is written to it, so the copy moved aside is the file as it was found.
+    {
+        Preferences prefs(file_);
+        prefs.setInt("coins", 5);
+        ASSERT_TRUE(prefs.save());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA writable_schema=ON; "
+                               "UPDATE sqlite_schema SET type = 'tAble' WHERE name = 'prefs'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = readFile(file_);
+    {
+        Preferences reopened(file_);
+        ASSERT_FALSE(reopened.movedAsideFile().empty());
+        EXPECT_EQ(readFile(reopened.movedAsideFile()), before);
+        EXPECT_EQ(reopened.getInt("coins", -1), -1);
+    }
+}
+
 TEST_F(PreferencesTest, ABusyStoreIsLeftInPlace) {
     // Held exclusively by another program for longer than the open waits: the store is kept and
     // this run reads it and saves nothing.
