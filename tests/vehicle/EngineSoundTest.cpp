@@ -53,7 +53,7 @@ protected:
     TypeRegistry registry;
     World world;
     PhysicsSystem physics;
-    AudioSystem audio;
+    AudioSystem audio{std::make_unique<HeadlessAudioBackend>(HeadlessAudioBackend::Output::Mix)};
     VehicleController* vehicle = nullptr;
     AudioSource* source = nullptr;
     EngineSound* engine = nullptr;
