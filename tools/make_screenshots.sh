@@ -13,6 +13,18 @@ shot() {  # name mode level frames
              --data-dir "$data/$1")
   if [ -n "${DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}"; fi
 }
+# The menu pictures: a player who has accepted the consent and chosen a name and an avatar.
+menu_shot() {  # name frames options...
+  local name=$1 frames=$2; shift 2
+  local dir="$data/$name"
+  mkdir -p "$dir"
+  printf 'prefs.set_int("IsFirstTime", 1)\nprefs.set_int("AvatarCalled", 1)\nprefs.set_string("SelectedAvatarName", "Sam")\nprefs.save()\n' > "$dir/prep.lua"
+  "$furrow" --headless --script "$dir/prep.lua" --data-dir "$dir" > /dev/null
+  local run=("$furrow" "$@" --frames "$frames" --screenshot "docs/$name.png" --data-dir "$dir")
+  if [ -n "${DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}"; fi
+}
+menu_shot main_menu 90 --scene menu
+menu_shot tractor_shop 284 --autopilot --from-menu --ad-fill 0
 shot plough Wheat 1 1750
 shot sow Corn 2 1700
 shot harvest SunFlower 6 1000

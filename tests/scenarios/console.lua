@@ -2,12 +2,14 @@
 -- handles to destroyed objects, time, run_until, a refused load, prefs and the log.
 load_scene(script_dir .. "/console_scene.json")
 
+-- The first scene's ad manager is kept across loads: its component is found after the scene's own.
+local kept = object("AdsManager") and 1 or 0
 local all = find_all("Component")
-check(#all == 3, "components on active objects only, got " .. #all)
+check(#all == 3 + kept, "components on active objects only, got " .. #all)
 local farm = object("Farm")
 check(all[1].object == farm and farm.tag == "Player", "scene order starts at Farm")
 check(find("Component", 2).object.name == "Barn" and find("Component", 3).object.name == "Field", "depth first")
-check(find("Component", 4) == nil, "no fourth one")
+check(find("Component", 4 + kept) == nil, "no fourth one")
 
 local barn = object("Farm/Barn")
 check(barn:get("Component").enabled == false, "the barn's component starts disabled")
@@ -22,12 +24,12 @@ check(math.abs(barn.position.y - 1) < 1e-4, "position writes")
 local shed = object("Farm/Shed")
 check(shed ~= nil and not shed.active and not shed.active_in_hierarchy, "inactive objects are found by path")
 shed.active = true
-check(shed.active_in_hierarchy and #find_all("Component") == 4, "activated")
+check(shed.active_in_hierarchy and #find_all("Component") == 4 + kept, "activated")
 farm.active = false
-check(not shed.active_in_hierarchy and #find_all("Component") == 1, "deactivating a parent hides its subtree")
-check(find_any("Component", 2).object.name == "Shed" and find("Component", 2) == nil,
+check(not shed.active_in_hierarchy and #find_all("Component") == 1 + kept, "deactivating a parent hides its subtree")
+check(find_any("Component", 2).object.name == "Shed" and find("Component", 2 + kept) == nil,
       "find_any reaches what the inactive farm holds, in scene order")
-check(find_any("Component", 5) == nil, "find_any: no fifth one")
+check(find_any("Component", 5 + kept) == nil, "find_any: no fifth one")
 farm:setActive(true)
 
 local field = object("Field")

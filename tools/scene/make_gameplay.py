@@ -127,8 +127,8 @@ def build():
         tractor_instance(i, *t) for i, t in enumerate(TRACTORS)] + [
         harvester_instance(i, *h) for i, h in enumerate(HARVESTERS)])
     flow, ui_roots = hud.build(base_time)
-    # The ad manager stands here until the first scene holds it; kept across loads, the copy of a
-    # reloaded level destroys itself and the first one serves on.
+    # The first scene's ad manager is kept across loads, so this copy destroys itself when the
+    # level is reached from the menus; it serves a level loaded directly (the autopilot, --scene).
     scene = {"objects": [systems(), sequencer(), vehicles, level_setup(players, mode_records), camera(), flow]
              + ui_roots + [world(mode_objects), ads.mediation_manager()]}
     return scene, built, base_time

@@ -17,6 +17,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import ads  # noqa: E402
 import menu_extras  # noqa: E402
 import menu_panels  # noqa: E402
 import scenelib  # noqa: E402
@@ -87,7 +88,8 @@ def first_scene():
             stretch(), comp("ConsentScript", nextSceneIndex=1, PrivacyPolicyLink=PRIVACY_POLICY,
                             TermConditionsLink=TERMS)], children=[dialog])])
     camera = obj(name="Camera", comps=[comp("Camera", clearColor=[0.1, 0.2, 0.1, 1])])
-    return {"objects": [sound_manager(music=False), camera, canvas]}
+    # The ad manager starts here and is kept across every later load.
+    return {"objects": [sound_manager(music=False), camera, canvas, ads.mediation_manager()]}
 
 
 def menu_scene():
