@@ -5,10 +5,12 @@
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/level/LevelFlowTypes.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -71,5 +73,34 @@ void gameplayParse(benchmark::State& state) {
     report(state, objects);
 }
 BENCHMARK(gameplayParse)->Unit(benchmark::kMillisecond);
+
+// The gameplay scene read and checked by a loader for the first time, and again by the same
+// loader (each level loads it again): "again/first" is the share of the first cost left.
+void gameplayCheckedAgain(benchmark::State& state) {
+    Fixture f;
+    using Clock = std::chrono::steady_clock;
+    double first = 0, again = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        SceneLoader loader(f.world, FURROW_ASSETS);
+        std::string error;
+        const auto t0 = Clock::now();
+        const bool firstOk = loader.check(f.file.string(), &error);
+        const auto t1 = Clock::now();
+        const bool againOk = loader.check(f.file.string(), &error);
+        const auto t2 = Clock::now();
+        if (!firstOk || !againOk) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        first += std::chrono::duration<double>(t1 - t0).count();
+        again += std::chrono::duration<double>(t2 - t1).count();
+        ++rounds;
+    }
+    state.counters["first_ms"] = first * 1e3 / static_cast<double>(rounds);
+    state.counters["again_ms"] = again * 1e3 / static_cast<double>(rounds);
+    state.counters["again/first"] = again / first;
+}
+BENCHMARK(gameplayCheckedAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

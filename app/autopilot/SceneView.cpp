@@ -39,15 +39,16 @@ Button* buttonCalling(const World& world, std::initializer_list<std::string_view
     auto among = [](std::initializer_list<std::string_view> list, const std::string& operation) {
         return std::find(list.begin(), list.end(), operation) != list.end();
     };
-    for (Button* b : world.findAll<Button>()) {
-        if (!b->isLive() || !b->interactable) continue;
-        if (under && !under->isAncestorOf(b->object()) && under != &b->object()) continue;
+    Button* found = nullptr;
+    world.forEachLive<Button>([&](Button* b) {
+        if (found || !b->interactable) return;
+        if (under && !under->isAncestorOf(b->object()) && under != &b->object()) return;
         const auto& calls = b->onClick.calls;
         const bool wanted = std::any_of(calls.begin(), calls.end(), [&](const EventCall& c) { return among(operations, c.operation); });
         const bool refused = std::any_of(calls.begin(), calls.end(), [&](const EventCall& c) { return among(excluded, c.operation); });
-        if (wanted && !refused) return b;
-    }
-    return nullptr;
+        if (wanted && !refused) found = b;
+    });
+    return found;
 }
 
 double wallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }

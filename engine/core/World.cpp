@@ -469,7 +469,7 @@ void World::runFrame(float realSeconds) {
     applySceneSwitch();
 }
 
-const std::vector<Component*>& World::liveOfType(std::type_index type, bool (*matches)(Component&)) {
+const std::vector<Component*>& World::liveOfType(std::type_index type, bool (*matches)(Component&)) const {
     for (const auto& t : liveOfType_)
         if (t->type == type) return t->live;
     // The first time: those live now, depth first in file order; later ones join the end.

@@ -119,7 +119,7 @@ public:
     // from a list the world keeps from the first such call on (no walk over the objects). The
     // visit must not enable or disable components of type T.
     template <class T, class Visit>
-    void forEachLive(Visit&& visit) {
+    void forEachLive(Visit&& visit) const {
         const std::vector<Component*>& list = liveOfType(typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
         for (std::size_t i = 0; i < list.size(); ++i) visit(static_cast<T*>(list[i]));
     }
@@ -222,8 +222,8 @@ private:
         bool (*matches)(Component&);
         std::vector<Component*> live;
     };
-    std::vector<std::unique_ptr<LiveOfType>> liveOfType_;
-    const std::vector<Component*>& liveOfType(std::type_index type, bool (*matches)(Component&));
+    mutable std::vector<std::unique_ptr<LiveOfType>> liveOfType_;
+    const std::vector<Component*>& liveOfType(std::type_index type, bool (*matches)(Component&)) const;
     void runMoment(int moment);
     void compactMoments();
     std::vector<Ref<Component>> firstFrameQueue_;
