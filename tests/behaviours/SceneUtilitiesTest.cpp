@@ -36,9 +36,10 @@ TEST_F(SceneUtilitiesTest, SkyTurnsADegreeASecondAndWrapsAsSet) {
         world.destroy(sky.object());
         frames(1);
     }
-    Ref<SkyBoxGeneric> idle = &object("Still").add<SkyBoxGeneric>();
+    SceneObject& still = object("Still");
+    still.add<SkyBoxGeneric>();  // it may be gone before add returns: not used
     frames(1);
-    EXPECT_FALSE(idle) << "without useSkyRotation it removes itself";
+    EXPECT_EQ(still.get<SkyBoxGeneric>(), nullptr) << "without useSkyRotation it removes itself";
 }
 
 TEST_F(SceneUtilitiesTest, LightMapsOfTemplatesGoAfterTheScenesOwn) {

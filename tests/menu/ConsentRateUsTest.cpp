@@ -5,8 +5,25 @@
 #include "game/services/ConsentScript.h"
 #include "game/services/RateUsHelper.h"
 
+#include <functional>
+
 namespace furrow::menutest {
 namespace {
+
+// Runs its taps in the next frame, as the event system does: a scene load asked for in a frame
+// waits for the frame's end, so the component is still there for a second tap.
+class Tapper : public Component {
+public:
+    std::function<void()> taps;
+
+protected:
+    void onFrame() override {
+        if (!taps) return;
+        auto t = std::move(taps);
+        taps = nullptr;
+        t();
+    }
+};
 
 class ConsentTest : public MenuTest {
 public:
@@ -28,8 +45,10 @@ public:
 TEST_F(ConsentTest, AcceptingIsSavedAtOnceAndLaterLaunchesGoStraightOn) {
     ConsentScript& c = firstScene();
     EXPECT_TRUE(c.dialog->activeSelf());
-    c.Yes();
-    c.Yes();
+    make("Tapper").add<Tapper>().taps = [&c] {
+        c.Yes();
+        c.Yes();
+    };
     frames(1);
     EXPECT_EQ(sceneName(), "menu");
     restart();  // even a kill right after keeps the answer

@@ -49,7 +49,7 @@ protected:
 };
 
 struct BackCase {
-    void (GameMainMenu::*open)();
+    void (*open)(GameMainMenu&);
     ScreenType screen;
     const char* openShows;
     ScreenType back;
@@ -61,7 +61,7 @@ class MenuBackTest : public MainMenuTest, public ::testing::WithParamInterface<B
 TEST_P(MenuBackTest, BackLeadsOneScreenBack) {
     build();
     const BackCase c = GetParam();
-    (menu->*c.open)();
+    c.open(*menu);
     EXPECT_EQ(menu->openedScreenType, c.screen);
     EXPECT_EQ(shown(), c.openShows);
     menu->GenericBackBtn();
@@ -71,10 +71,10 @@ TEST_P(MenuBackTest, BackLeadsOneScreenBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, MenuBackTest,
-    ::testing::Values(BackCase{&GameMainMenu::showMainMenuPanle, ScreenType::MainMenu, "MainMenu", ScreenType::MainMenu, "MainMenu+Exit"},
-                      BackCase{&GameMainMenu::ShowModeSelectionPanel, ScreenType::ModeSelection, "Modes", ScreenType::MainMenu, "MainMenu"},
-                      BackCase{&GameMainMenu::showLevelSelectionPanel, ScreenType::LevelSelection, "Levels", ScreenType::ModeSelection, "Modes"},
-                      BackCase{&GameMainMenu::ShowTruckrSelectionPanel, ScreenType::TractorSelection, "Tractors", ScreenType::LevelSelection, "Levels"}));
+    ::testing::Values(BackCase{[](GameMainMenu& m) { m.showMainMenuPanle(); }, ScreenType::MainMenu, "MainMenu", ScreenType::MainMenu, "MainMenu+Exit"},
+                      BackCase{[](GameMainMenu& m) { m.ShowModeSelectionPanel(); }, ScreenType::ModeSelection, "Modes", ScreenType::MainMenu, "MainMenu"},
+                      BackCase{[](GameMainMenu& m) { m.showLevelSelectionPanel(); }, ScreenType::LevelSelection, "Levels", ScreenType::ModeSelection, "Modes"},
+                      BackCase{[](GameMainMenu& m) { m.ShowTruckrSelectionPanel(); }, ScreenType::TractorSelection, "Tractors", ScreenType::LevelSelection, "Levels"}));
 
 TEST_F(MainMenuTest, SettingsCloseOntoTheScreenUnderThemAndBackGoesOnFromThere) {
     build();
@@ -100,10 +100,12 @@ TEST_F(MainMenuTest, TheExitPanelAsksForOneInterstitialPerOpeningAndDecliningLan
     EXPECT_TRUE(panels["Exit"]->activeSelf());
     EXPECT_EQ(interstitials() - before, 1);
 
-    for (void (GameMainMenu::*screen)() : {&GameMainMenu::showLevelSelectionPanel, &GameMainMenu::ShowTruckrSelectionPanel,
-                                           &GameMainMenu::ShowModeSelectionPanel}) {
+    using Open = void (*)(GameMainMenu&);
+    for (Open screen : {Open{[](GameMainMenu& m) { m.showLevelSelectionPanel(); }},
+                        Open{[](GameMainMenu& m) { m.ShowTruckrSelectionPanel(); }},
+                        Open{[](GameMainMenu& m) { m.ShowModeSelectionPanel(); }}}) {
         menu->HideExitPanel();
-        (menu->*screen)();
+        screen(*menu);
         const int opened = interstitials();
         backKey();
         EXPECT_EQ(interstitials() - opened, 1) << "closing and opening again asks again";

@@ -117,7 +117,8 @@ TEST_F(ShopTest, ALevelGivenVehicleIsShownSelectedOwnedAndLocked) {
     EXPECT_EQ(shop->currentGun, 2);
     EXPECT_EQ(gm().selectedPlayer, 2) << "the level's vehicle is the one it uses";
     EXPECT_EQ(onDisk().getInt("Gun2", 0), 1) << "given for good";
-    for (auto move : {&GunSelection::SelectGunByLeftClick, &GunSelection::SelectGunByRightClick}) (shop->*move)();
+    shop->SelectGunByLeftClick();
+    shop->SelectGunByRightClick();
     shop->SelectGunByIndex(0);
     EXPECT_EQ(shop->currentGun, 2) << "neither the arrows nor the list move away";
 
