@@ -15,8 +15,9 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || destroyed_ || !created_ || !object_->activeInHierarchy()) return;
-    if (enabled) world().makeLive(*this);
-    else world().makeNotLive(*this, false);
+    // A component may switch itself while it is being created, before it went live.
+    if (enabled && !live_) world().makeLive(*this);
+    else if (!enabled && live_) world().makeNotLive(*this, false);
 }
 
 RoutineId Component::startRoutine(Routine routine) { return world().startRoutine(*this, std::move(routine)); }

@@ -184,6 +184,21 @@ TEST_F(LifecycleTest, ObjectsKeptAcrossLoadsSurviveASceneSwitch) {
     EXPECT_EQ(world.findByName("Dropped"), nullptr);
 }
 
+TEST_F(LifecycleTest, AComponentThatDisablesItselfWhenCreatedIsNeitherEnabledNorDisabled) {
+    SceneObject& o = world.createObject("Self");
+    const std::size_t before = world.liveComponentCount();
+    auto made = std::make_unique<Probe>();
+    made->label = "self";
+    made->onCreatedHook = [](Probe& self) { self.setEnabled(false); };
+    Probe& p = static_cast<Probe&>(o.addComponent(std::move(made)));
+    EXPECT_EQ(take(), (Lines{"self:created"}));
+    EXPECT_FALSE(p.isLive());
+    EXPECT_EQ(world.liveComponentCount(), before);
+    p.setEnabled(true);
+    EXPECT_EQ(take(), (Lines{"self:enabled"}));
+    EXPECT_EQ(world.liveComponentCount(), before + 1);
+}
+
 TEST_F(LifecycleTest, ALastMomentThatMovesAnObjectToTheRootEndsWithTheScene) {
     // A component that lets go of a child when it is disabled (a heap left on the ground, say)
     // grows the root list of the scene being torn down; every root still gets its last moments.
