@@ -7,6 +7,7 @@
 // A manager M has the field `admobAds` and the hooks `bannerLoaded(int index)` and
 // `HandleRewardBasedVideoRewarded(std::string type, float amount)`.
 #include "engine/base/Ref.h"
+#include "engine/core/Routine.h"
 #include "game/services/AdRecords.h"
 #include "sdk/ads/AdNetworks.h"
 #include "sdk/ads/PrimaryNetwork.h"
@@ -136,6 +137,45 @@ void setUpRewarded(M& manager, sdk::ads::AdNetworks& networks, std::size_t i, bo
         });
     }
     shared.LoadAd(AdRequest{}, unit.rewardedId);
+}
+
+// The start-up passes of both managers: each unit set up in turn, initDelay real seconds apart,
+// passing over one already loaded (`skipped(unit, index)` says so in the manager's own words).
+// `networks()` is asked at each unit; the routine runs as the manager's own.
+template <class M, class Networks, class Skipped>
+Routine setUpInterstitialsInTurn(M& manager, Networks networks, Skipped skipped) {
+    auto& ads = manager.admobAds;
+    ads.isInterstitiaStillInitilizing = true;
+    const float delay = ads.interStitialAds.initDelay;
+    co_await wait::realSeconds(delay);
+    for (std::size_t i = 0; i < ads.interStitialAds.interstitialIds.size(); ++i) {
+        Dec_AdmobInterstialIds& unit = ads.interStitialAds.interstitialIds[i];
+        if (unit.interstialCallBacksHandler.isInterstitialLoaded) {
+            skipped(unit, i);
+            continue;
+        }
+        if (sdk::ads::AdNetworks* n = networks()) setUpInterstitial(manager, *n, i);
+        co_await wait::realSeconds(delay);
+    }
+    ads.isInterstitiaStillInitilizing = false;
+}
+
+template <class M, class Networks, class Skipped>
+Routine setUpRewardedInTurn(M& manager, bool& rewardSubscribed, Networks networks, Skipped skipped) {
+    auto& ads = manager.admobAds;
+    ads.isRewardedStillInitilizing = true;
+    const float delay = ads.rewardedVideoAds.initDelay;
+    co_await wait::realSeconds(delay);
+    for (std::size_t i = 0; i < ads.rewardedVideoAds.rewardedIds.size(); ++i) {
+        Dec_AdmobRewardedIds& unit = ads.rewardedVideoAds.rewardedIds[i];
+        if (unit.rewardedCallBacksHandler.isRewardedAdLoaded) {
+            skipped(unit, i);
+            continue;
+        }
+        if (sdk::ads::AdNetworks* n = networks()) setUpRewarded(manager, *n, i, rewardSubscribed);
+        co_await wait::realSeconds(delay);
+    }
+    ads.isRewardedStillInitilizing = false;
 }
 
 }  // namespace furrow::adunits

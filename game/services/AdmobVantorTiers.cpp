@@ -51,36 +51,18 @@ Routine AdmobVantorAds_Multiple::SubscribeBannerDelay() {
 }
 
 Routine AdmobVantorAds_Multiple::SubscribeAdmobInterstitialDelay() {
-    admobAds.isInterstitiaStillInitilizing = true;
-    const float delay = admobAds.interStitialAds.initDelay;
-    co_await wait::realSeconds(delay);
-    for (std::size_t i = 0; i < admobAds.interStitialAds.interstitialIds.size(); ++i) {
-        Dec_AdmobInterstialIds& unit = admobAds.interStitialAds.interstitialIds[i];
-        if (unit.interstialCallBacksHandler.isInterstitialLoaded) {
-            test(fmt::format("interStitialAds of price {} is already loaded oniteration : {} ",
-                             adsPriceTypeName(unit.adPriceType), i));
-            continue;
-        }
-        if (AdNetworks* n = networks()) adunits::setUpInterstitial(*this, *n, i);
-        co_await wait::realSeconds(delay);
-    }
-    admobAds.isInterstitiaStillInitilizing = false;
+    const auto networksNow = [this] { return networks(); };
+    return adunits::setUpInterstitialsInTurn(*this, networksNow, [this](const Dec_AdmobInterstialIds& unit, std::size_t i) {
+        test(fmt::format("interStitialAds of price {} is already loaded oniteration : {} ",
+                         adsPriceTypeName(unit.adPriceType), i));
+    });
 }
 
 Routine AdmobVantorAds_Multiple::SubscribeAdmobRewardedDelay() {
-    admobAds.isRewardedStillInitilizing = true;
-    const float delay = admobAds.rewardedVideoAds.initDelay;
-    co_await wait::realSeconds(delay);
-    for (std::size_t i = 0; i < admobAds.rewardedVideoAds.rewardedIds.size(); ++i) {
-        Dec_AdmobRewardedIds& unit = admobAds.rewardedVideoAds.rewardedIds[i];
-        if (unit.rewardedCallBacksHandler.isRewardedAdLoaded) {
-            test(fmt::format("Banneris of price {} is already loaded ", adsPriceTypeName(unit.adPriceType)));
-            continue;
-        }
-        if (AdNetworks* n = networks()) adunits::setUpRewarded(*this, *n, i, rewardSubscribed_);
-        co_await wait::realSeconds(delay);
-    }
-    admobAds.isRewardedStillInitilizing = false;
+    const auto networksNow = [this] { return networks(); };
+    return adunits::setUpRewardedInTurn(*this, rewardSubscribed_, networksNow, [this](const Dec_AdmobRewardedIds& unit, std::size_t) {
+        test(fmt::format("Banneris of price {} is already loaded ", adsPriceTypeName(unit.adPriceType)));
+    });
 }
 
 // ---- check and show ----
