@@ -192,7 +192,9 @@ int DesktopFrontEnd::run(const FrameCallback& runFrame, const RunOptions& option
     while (step(runFrame)) {
         ++shown;
         const bool last = options.frames && shown >= *options.frames;
-        if (last && options.screenshot) {
+        // A run that ends before its frames (the autopilot done, a quit) keeps its last frame too.
+        const bool stopping = quitRequested() || (options.stop && options.stop());
+        if ((last || stopping) && options.screenshot) {
             const std::string error = savePng(*options.screenshot, window_->readBackBuffer());
             if (error.empty()) log::info("screenshot: {} after {} frames", options.screenshot->string(), shown);
             else log::error("screenshot: {}", error);
@@ -207,7 +209,7 @@ int DesktopFrontEnd::run(const FrameCallback& runFrame, const RunOptions& option
             else log::warn("screenshot: {}", error);
         }
         present();
-        if (last || quitRequested() || (options.stop && options.stop())) break;
+        if (last || stopping) break;
         if (!window_->hasVsync() && settings_.paceWithoutVsync) {
             // Sleeps out what is left of one display refresh.
             const double period = 1.0 / window_->refreshRate();

@@ -5,6 +5,7 @@
 #ifdef FURROW_HAVE_SDL_BACKEND
 #include "backends/sdl/DesktopFrontEnd.h"
 #include "backends/sdl/Font.h"
+#include "backends/sdl/PngFile.h"
 #include "engine/core/CoreTypes.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -168,6 +169,26 @@ TEST_F(SdlWindowPictures, IconsReplaceTheirWordsAndUnknownOnesShowTheWords) {
     EXPECT_LT(at(p, {500 + 45, 540}).r, 60) << "the square icon is drawn in place of the letter";
     EXPECT_LT(at(p, {1400, 540}).r, 60) << "an icon the font lacks shows the words";
     EXPECT_TRUE(near(at(p, {1400 + 45, 540}), backdrop)) << "(a letter, not a square)";
+}
+
+// The autopilot ends a run when its level is over, before the frames asked for: the screenshot
+// is still the last frame (the finished level's panel).
+TEST_F(SdlWindowPictures, ARunThatStopsEarlyStillSavesItsLastFrame) {
+    image({{0, 0}, {1920, 1080}}, {0.1f, 0.7f, 0.2f, 1}, ImageShape::Rectangle);
+    const auto file = std::filesystem::temp_directory_path() / "furrow-pictures-test" / "early.png";
+    std::filesystem::remove_all(file.parent_path());
+    int frames = 0;
+    RunOptions options;
+    options.frames = 1000;
+    options.screenshot = file;
+    options.stop = [&] { return frames >= 3; };
+    EXPECT_EQ(front->run([&](float dt) { world.runFrame(dt), ++frames; }, options), 0);
+    EXPECT_EQ(frames, 3);
+    std::string error;
+    const auto shot = loadPicture(file, error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_GT(shot->at(shot->width / 2, shot->height / 2)[1], 150) << "the picture of the last frame";
+    std::filesystem::remove_all(file.parent_path());
 }
 
 }  // namespace

@@ -83,11 +83,11 @@ def icon_widget(layout, icon, size, color=WHITE):
 
 
 def button(id, name, layout, text, calls, color=(0.2, 0.45, 0.2, 1), size=34, click_sound=False, active=None,
-           key=None, icon=None, icon_size=None):
+           key=None, icon=None, icon_size=None, side_icon=None):
     """A button from the ui_button prefab (or ui_button_click, which also plays the click sound
     for operations that make none of their own). `key` clicks it from the keyboard or gamepad
     ("escape": the back key, for the button that closes its panel). With `icon` the label shows
-    that icon instead of the words."""
+    that icon instead of the words; `side_icon` shows one at the left end, beside the words."""
     text_fields = {"text": text, "fontSize": size}
     if icon:
         text_fields["icon"] = icon
@@ -99,6 +99,8 @@ def button(id, name, layout, text, calls, color=(0.2, 0.45, 0.2, 1), size=34, cl
                  {"path": "Label", "component": "Text", "fields": text_fields}]
     if key:
         overrides.append({"component": "KeyShortcut", "fields": {"key": key}})
+    if side_icon:
+        overrides.append({"path": "Icon", "component": "Text", "fields": {"icon": side_icon}})
     return inst("ui_button_click" if click_sound else "ui_button", id=id, name=name, active=active,
                 overrides=overrides)
 
@@ -107,8 +109,9 @@ def ui_button_prefab(click_sound):
     comps = [rect(), button_image([0.2, 0.45, 0.2, 1]), comp("Button"), comp("KeyShortcut")]
     if click_sound:
         comps.append(comp("PlayButtonPressSound", buttonSound=True))
-    return obj(id="root", name="Button", comps=comps,
-               children=[widget("label", "Label", stretch(), [label("", 34, hit=False, font=BOLD)])])
+    return obj(id="root", name="Button", comps=comps, children=[
+        widget("icon", "Icon", rect((0, 0.5), (100, 100), (6, 0)), [label("", 34, hit=False, icon_size=60)]),
+        widget("label", "Label", stretch(), [label("", 34, hit=False, font=BOLD)])])
 
 
 def gp(operation, *args):
@@ -203,7 +206,7 @@ def build(base_time):
             ]),
         # raises and lowers the implement (shown inside the fields and at the trolley stops)
         button("toolBtn", "ToolBtn", rect((1, 1), (180, 180), (-440, -60)), "TOOL", [tools("UpdateToolStatus")],
-               color=[0.95, 0.7, 0.15, 0.95], click_sound=True, active=False, key="t", icon=ICONS["Tool"],
+               color=[0.95, 0.7, 0.15, 1], click_sound=True, active=False, key="t", icon=ICONS["Tool"],
                icon_size=110),
         # the ignition: hold three seconds; then the clock and the controls start
         widget("engineBtn", "StartEngineBtn", rect((0.5, 1), (240, 240), (0, -70)), [
@@ -330,18 +333,22 @@ def build(base_time):
     fail = panel("levelFail", "LevelFail", "LEVEL FAILED", [
         text_widget(None, "Reason", rect((0.5, 0), (800, 60), (0, 200)), "The time ran out.", 40),
         icon_widget(rect((0.5, 0), (120, 120), (0, 110)), "timer", 96, [1, 0.45, 0.35, 1]),
-        button(None, "RestartBtn", rect((0.5, 1), (260, 100), (-160, -50)), "REPLAY", [gp("Replay")]),
-        button(None, "HomeBtn", rect((0.5, 1), (260, 100), (160, -50)), "HOME", [gp("Home")], key="escape"),
+        button(None, "RestartBtn", rect((0.5, 1), (260, 100), (-160, -50)), "REPLAY", [gp("Replay")],
+               side_icon="replay"),
+        button(None, "HomeBtn", rect((0.5, 1), (260, 100), (160, -50)), "HOME", [gp("Home")], key="escape",
+               side_icon="home"),
     ], size=(800, 460))
     pause = panel("pausePanel", "PausePanel", "PAUSED", [
-        button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")], key="escape"),
-        button(None, "RestartBtn", rect((0.5, 0), (400, 100), (0, 260)), "REPLAY", [gp("Replay")]),
+        button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")], key="escape",
+               side_icon="play"),
+        button(None, "RestartBtn", rect((0.5, 0), (400, 100), (0, 260)), "REPLAY", [gp("Replay")], side_icon="replay"),
         # One panel on top at a time: the camera settings take the pause panel's place and give it back.
         button("cameraBtn", "CameraBtn", rect((0.5, 0), (400, 100), (0, 380)), "CAMERA", [
             call("pausePanel", "setActive", False),
             call("cameraSettings", "setActive", True),
-            call("cameraSettings", "ShowSetting", component="VehicleCameraSetting")], click_sound=True),
-        button(None, "HomeBtn", rect((0.5, 0), (400, 100), (0, 500)), "HOME", [gp("Home")]),
+            call("cameraSettings", "ShowSetting", component="VehicleCameraSetting")], click_sound=True,
+            side_icon=ICONS["Camera"]),
+        button(None, "HomeBtn", rect((0.5, 0), (400, 100), (0, 500)), "HOME", [gp("Home")], side_icon="home"),
     ], size=(640, 660))
 
     def slider(id, name, y, lo, hi, operation):
@@ -379,7 +386,8 @@ def build(base_time):
     def star(s):
         b = button("rateStar%d" % s, "Star%d" % s, rect((0.5, 0), (110, 110), ((s - 3) * 130, 130)), "",
                    [call("rateUs", "RateUs", s, component="RateUsHelper")], color=WHITE)
-        b["overrides"][1]["fields"]["picture"] = "star_grey"
+        # the picture is the star: no rounded face of its own
+        b["overrides"][1]["fields"].update(picture="star_grey", shape="Rectangle", edge=0, shadow=0, cornerRadius=0)
         return b
     rate = panel("rateUs", "RateUs", "ENJOYING FURROW?", [star(s) for s in range(1, 6)] + [
         text_widget("rateInfo", "Info", rect((0.5, 0), (760, 60), (0, 260)), "Tap a star to rate the game.", 40),
