@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -30,8 +32,17 @@ glm::vec4 vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
+// The object's turn about the screen's axis (its x axis's angle in the x-y plane), about `pivot`.
+UiDrawer::Turn UiDrawer::turnOf(const SceneObject& object, glm::vec2 pivot) {
+    const glm::vec3 x = object.transform().rotation() * glm::vec3(1, 0, 0);
+    const float angle = std::atan2(x.y, x.x);
+    if (std::abs(angle) < 1e-4f || glm::length(glm::vec2(x)) < 1e-3f) return {};
+    return {true, pivot, std::cos(angle), std::sin(angle)};
+}
+
 UiDrawer::~UiDrawer() {
     for (auto& [key, f] : faces_) glDeleteTextures(1, &f.texture);
+    for (auto& [key, f] : iconFaces_) glDeleteTextures(1, &f.texture);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -54,7 +65,14 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, mode)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, extra)));
     glBindVertexArray(0);
+    loadIconFont();
     return true;
 }
 
@@ -95,20 +113,25 @@ const FontFace* UiDrawer::face(const std::string& fontName, int pixels, GLuint& 
         }
         Face entry;
         entry.face = f->bake(pixels);
-        glGenTextures(1, &entry.texture);
-        glBindTexture(GL_TEXTURE_2D, entry.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.face->atlasWidth(), entry.face->atlasHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, entry.face->atlas().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        entry.texture = atlasTexture(*entry.face, 0);
         it = faces_.emplace(key, std::move(entry)).first;
     }
     it->second.lastUsed = frame_;
     texture = it->second.texture;
     return it->second.face.get();
+}
+
+GLuint UiDrawer::atlasTexture(const FontFace& face, GLuint texture) {
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasWidth(), face.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 face.atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
 }
 
 // ---------------------------------------------------------------- batching
@@ -139,13 +162,22 @@ void UiDrawer::flush() {
 void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color) {
     Vertex v{};
     for (int k = 0; k < 4; ++k) v.color[k] = static_cast<std::uint8_t>(std::clamp(color[k], 0.f, 1.f) * 255.f + 0.5f);
-    v.mode = 0;
-    v.position = a, v.uv = ua;
-    vertices_.push_back(v);
-    v.position = b, v.uv = ub;
-    vertices_.push_back(v);
-    v.position = c, v.uv = uc;
-    vertices_.push_back(v);
+    v.mode = paint_.mode;
+    v.shape = paint_.shape;
+    v.extra = paint_.extra;
+    auto put = [&](glm::vec2 p, glm::vec2 uv) {
+        v.local = p - paint_.centre;
+        v.uv = uv;
+        v.position = p;
+        if (turn_.on) {
+            const glm::vec2 d = p - turn_.pivot;
+            v.position = turn_.pivot + glm::vec2(turn_.cos * d.x + turn_.sin * d.y, -turn_.sin * d.x + turn_.cos * d.y);
+        }
+        vertices_.push_back(v);
+    };
+    put(a, ua);
+    put(b, ub);
+    put(c, uc);
 }
 
 void UiDrawer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode) {
@@ -172,7 +204,22 @@ void UiDrawer::disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip&
 
 // ---------------------------------------------------------------- widgets
 
-void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const Clip& clip) {
+namespace {
+
+float shapeMode(const Image& img) {
+    switch (img.shape) {
+        case ImageShape::Rectangle: return img.cornerRadius > 0 || img.edge > 0 || img.shadow > 0 || img.hollow ? 2.f : 0.f;
+        case ImageShape::Rounded: case ImageShape::Disc: return 2;
+        case ImageShape::Star: return 3;
+        case ImageShape::Wheel: return 4;
+        case ImageShape::SteeringWheel: return 5;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const Clip& clip, float unit, bool pressed) {
     GLuint texture = textures_->white();
     glm::vec2 uv0(0), uv1(1);
     UiRect r = box;
@@ -187,12 +234,28 @@ void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const
             r = {r.centre() - size * 0.5f, size};
         }
     }
+    const float mode = shapeMode(img);
+    float spread = 0;
+    if (mode > 0) {
+        // A pressed button sits lower: its shadow shrinks.
+        spread = std::max(0.f, img.shadow * unit) * (pressed ? 0.35f : 1.f);
+        const glm::vec2 half = r.size * 0.5f;
+        const float radius = img.shape == ImageShape::Disc ? std::min(half.x, half.y) : std::max(0.f, img.cornerRadius * unit);
+        paint_ = {mode, r.centre(), {half, radius, std::max(0.f, img.edge * unit)}, {spread, img.hollow ? 1.f : 0.f}};
+    }
+    struct Reset {
+        Paint& paint;
+        ~Reset() { paint = {}; }
+    } reset{paint_};
     use(texture, clip);
     const float amount = img.fillAmount();
     auto uvAt = [&](glm::vec2 p) { return glm::mix(uv0, uv1, (p - r.min) / glm::max(r.size, glm::vec2(1e-6f))); };
     glm::vec2 lo = r.min, hi = r.max();
     switch (img.fillMethod) {
-        case FillMethod::None: break;
+        case FillMethod::None:
+            // The quad takes in the soft shadow, which falls a little below the shape.
+            lo -= glm::vec2(spread), hi += glm::vec2(spread, spread * 1.3f);
+            break;
         case FillMethod::Horizontal:
             if (img.fillOrigin == FillOrigin::Right) lo.x = hi.x - r.size.x * amount;
             else hi.x = lo.x + r.size.x * amount;
@@ -207,7 +270,7 @@ void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const
             return;
     }
     if (hi.x <= lo.x || hi.y <= lo.y) return;
-    quad(lo, hi, uvAt(lo), uvAt(hi), color);
+    quad(lo, hi, uvAt(lo), uvAt(hi), color, mode);
 }
 
 // A sweep around the centre from the origin side: a fan whose outer points sit on the rectangle's
@@ -217,7 +280,7 @@ void UiDrawer::radial(const UiRect& r, glm::vec2 uv0, glm::vec2 uv1, float amoun
     if (amount <= 0) return;
     auto uvAt = [&](glm::vec2 p) { return glm::mix(uv0, uv1, (p - r.min) / glm::max(r.size, glm::vec2(1e-6f))); };
     if (amount >= 1) {
-        quad(r.min, r.max(), uvAt(r.min), uvAt(r.max()), color);
+        quad(r.min, r.max(), uvAt(r.min), uvAt(r.max()), color, paint_.mode);
         return;
     }
     const glm::vec2 c = r.centre(), half = r.size * 0.5f;
@@ -379,19 +442,28 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             if (auto it = tints.find(&g); it != tints.end()) c *= vec(it->second->stateColor());
             return c;
         };
+        auto pressed = [&](const Graphic& g) {
+            auto it = tints.find(&g);
+            return it != tints.end() && it->second->visualState() == VisualState::Pressed;
+        };
+        turn_ = turnOf(*n.object, r.centre());
         if (const Image* img = n.object->get<Image>(); img && img->isLive()) {
-            image(*img, r, tinted(*img), clip);
+            image(*img, r, tinted(*img), clip, scale.y, pressed(*img));
             if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) miniMapMarker(world, r, clip);
         }
         if (const Text* t = n.object->get<Text>(); t && t->isLive()) {
             const int px = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale.y));
-            TextLayout layout;
-            text(t->text, t->font, px, r, t->alignment, t->wrap, tinted(*t), clip, &layout);
-            if (carets.count(t) && std::fmod(realTime, 1.0) < 0.55) {
-                const float w = std::max(1.f, std::round(static_cast<float>(px) / 16));
-                rect({layout.caretTop, {w, layout.caretHeight}}, tinted(*t), clip);
+            const int iconPx = static_cast<int>(std::lround(static_cast<float>(t->iconSize > 0 ? t->iconSize : t->fontSize) * scale.y));
+            if (t->icon.empty() || !icon(t->icon, iconPx, r, tinted(*t), clip)) {
+                TextLayout layout;
+                text(t->text, t->font, px, r, t->alignment, t->wrap, tinted(*t), clip, &layout);
+                if (carets.count(t) && std::fmod(realTime, 1.0) < 0.55) {
+                    const float w = std::max(1.f, std::round(static_cast<float>(px) / 16));
+                    rect({layout.caretTop, {w, layout.caretHeight}}, tinted(*t), clip);
+                }
             }
         }
+        turn_ = {};
     }
 
     if (extras.overlay) screenOverlay(*extras.overlay, fb);

@@ -5,9 +5,13 @@
 // handle layouts, InputField keeping its Text in step); this only paints:
 //
 //   Image       its colour (times the state colour of a selectable that targets it), its picture,
-//               shown in part by its fill method and amount
-//   Text        glyphs from the font, aligned and wrapped in the widget's rectangle; a focused input
-//               field's text gets a blinking caret
+//               shown in part by its fill method and amount, in its shape (the shader draws
+//               rounded rectangles, discs, stars, wheels and steering wheels from signed distances,
+//               with a darker edge and a soft shadow, in one quad); a pressed button sinks a little
+//   Text        its icon from the icon font when it names one the font has, else glyphs from the
+//               font, aligned and wrapped in the widget's rectangle; a focused input field's text
+//               gets a blinking caret
+//   turning     images and texts turn with their object's rotation about the screen's axis
 //   scrolling   content of a scroll area is cut to its viewport (scissor)
 //   mini-map    the mini-map view in an Image whose picture is "minimap", or, when no widget shows
 //               it, in a corner of the screen; with a marker where the map's target is
@@ -28,6 +32,7 @@
 
 namespace furrow {
 class Image;
+class SceneObject;
 class ScreenOverlay;
 class ToastOverlay;
 class World;
@@ -62,7 +67,8 @@ public:
     UiDrawer& operator=(const UiDrawer&) = delete;
 
     // Needs a current OpenGL context. The font file is the default font (others are looked up
-    // beside it by name). False with the reason on failure.
+    // beside it by name); the icon font is looked for at iconFontFile(), and without it icons show
+    // their texts. False with the reason on failure.
     bool init(const std::filesystem::path& fontFile, Textures& textures, std::string& error);
 
     // Draws over whatever the framebuffer (of `framebuffer` pixels) holds; `realTime` makes the
@@ -76,7 +82,27 @@ private:
         glm::vec2 position;
         glm::vec2 uv;
         std::uint8_t color[4];
-        float mode;  // 0: picture times colour, 1: glyph coverage times colour
+        float mode;         // 0: picture times colour, 1: glyph coverage times colour, 2+: shapes (ui.frag)
+        glm::vec2 local;    // shapes: pixels from the shape's centre, before turning
+        glm::vec4 shape;    // shapes: half size, corner radius, edge width (pixels)
+        glm::vec2 extra;    // shapes: shadow spread (pixels), hollow (0 or 1)
+    };
+    // What the next vertices carry for a shape, and the turn applied to their positions.
+    struct Paint {
+        float mode = 0;
+        glm::vec2 centre{0};
+        glm::vec4 shape{0};
+        glm::vec2 extra{0};
+    };
+    struct Turn {
+        bool on = false;
+        glm::vec2 pivot{0};
+        float cos = 1, sin = 0;
+    };
+    struct IconFace {
+        std::unique_ptr<FontFace> face;
+        std::vector<char32_t> codepoints;
+        GLuint texture = 0;
     };
     struct Face {
         std::unique_ptr<FontFace> face;
@@ -86,6 +112,8 @@ private:
     using Clip = UiClip;
 
     const FontFace* face(const std::string& fontName, int pixels, GLuint& texture);
+    // Uploads the face's atlas into `texture` (a new one for 0) and returns it.
+    static GLuint atlasTexture(const FontFace& face, GLuint texture);
     Font* font(const std::string& name);
 
     void use(GLuint texture, const Clip& clip);
@@ -94,7 +122,11 @@ private:
     void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color);
     void rect(const UiRect& r, glm::vec4 color, const Clip& clip = {});
     void disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip = {});
-    void image(const Image& image, const UiRect& r, glm::vec4 color, const Clip& clip);
+    void image(const Image& image, const UiRect& r, glm::vec4 color, const Clip& clip, float unit, bool pressed);
+    // The icon centred in `r`; false when there is no icon font or no such icon (UiDrawerIcons.cpp).
+    bool icon(const std::string& name, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip);
+    void loadIconFont();
+    static Turn turnOf(const SceneObject& object, glm::vec2 pivot);
     void radial(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax, float amount, int origin, bool clockwise,
                 glm::vec4 color);
     void text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
@@ -113,6 +145,11 @@ private:
     std::map<std::string, std::shared_ptr<Font>> fonts_;  // by name; nullptr: not found, default used
     std::map<std::pair<const Font*, int>, Face> faces_;
     std::int64_t frame_ = 0;
+    std::shared_ptr<Font> iconFont_;
+    std::map<std::string, std::optional<char32_t>> iconCodes_;  // by name; nullopt: not in the font
+    std::map<int, IconFace> iconFaces_;                         // by pixel size
+    Paint paint_;
+    Turn turn_;
 
     std::vector<Vertex> vertices_;
     GLuint batchTexture_ = 0;
