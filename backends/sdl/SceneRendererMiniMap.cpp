@@ -80,6 +80,7 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
         d.texture = textures_.material(m.mainTexture);
         d.transparent = m.isTransparent();
         d.cutout = m.renderMode == RenderMode::Cutout;
+        d.casts = d.receives = false;  // the picture is drawn without the sun's shadow map
         d.instance.model = o.transform().localToWorld();
         d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
         d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
