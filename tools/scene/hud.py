@@ -171,9 +171,10 @@ def build(base_time):
         ]),
         button("pauseBtn", "PauseBtn", rect((1, 0), (100, 100), (-24, 24)), "II", [gp("Pause")],
                color=[0, 0, 0, 0.5], icon=ICONS["Pause"], icon_size=64),
+        # the level's picture, turned with the vehicle; its arrow and the destination drawn over it
         widget("miniMap", "MiniMap", rect((1, 0), (280, 280), (-24, 148)), [
-            image([0.1, 0.2, 0.1, 0.6]), comp("MiniMap", viewSize=[160, 160], followRotation=True)],
-            children=[widget(None, "You", rect((0.5, 0.5), (16, 16)), [image(YELLOW)])]),
+            image([0.05, 0.08, 0.05, 0.85]), comp("MiniMap", viewSize=[160, 160], followRotation=True)],
+            children=[widget(None, "Picture", stretch(5), [image(WHITE, picture="minimap")])]),
         # task progress
         widget("fillBar", "FillBar", rect((0.5, 0), (540, 58), (0, 140)), [
             panel_image(DARK, 29, 20), comp("FillBarHelpingScript", fillBar=ref("fillBarFill"), fillTxt=ref("fillBarText"))],
