@@ -203,7 +203,7 @@ void SceneRenderer::gather(const World& world) {
         const float life = std::max(fx->lifetime, 1e-3f);
         for (const auto& p : fx->particles()) {
             const float age = std::clamp(p.age / life, 0.f, 1.f);
-            particles_.push_back({p.position, fx->startSize, {fx->color.r, fx->color.g, fx->color.b, fx->color.a * (1 - age * age)}});
+            particles_.push_back({p.position, p.size, {p.color.r, p.color.g, p.color.b, p.color.a * (1 - age * age)}});
         }
     }
 

@@ -294,12 +294,12 @@ def build(base_time):
         widget("timeBonusRow", "TimeBonus", rect((0.5, 0), (700, 60), (0, 270)), active=False, children=[
             text_widget(None, "Caption", rect((0, 0.5), (400, 60), (0, 0)), "TIME BONUS", BODY, align="Left", font=BOLD),
             widget("timeBonusText", "Value", rect((1, 0.5), (260, 60), (0, 0)), [
-                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5),
+                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5, tickClip="coin"),
                 comp("AudioSource", clip="count", loop=True)])]),
         widget("rewardRow", "Reward", rect((0.5, 0), (700, 60), (0, 340)), active=False, children=[
             text_widget(None, "Caption", rect((0, 0.5), (400, 60), (0, 0)), "COINS", BODY, align="Left", font=BOLD),
             widget("rewardText", "Value", rect((1, 0.5), (260, 60), (0, 0)), [
-                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5),
+                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5, tickClip="coin"),
                 comp("AudioSource", clip="count", loop=True)])]),
         button("btnHome", "HomeBtn", rect((0.5, 1), (220, 100), (-260, -40)), "HOME", [gp("Home")], active=False,
                key="escape", icon="home", icon_size=64),
