@@ -337,13 +337,42 @@ void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pi
 void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& clip) {
     for (const MapMarker* marker : world.findAll<MapMarker>()) {
         if (!marker->isLive()) continue;
-        const auto m = marker->onMap(world);
+        const auto m = marker->shownAt(world);
         if (!m) continue;
         const glm::vec2 p(r.min.x + m->x * r.size.x, r.min.y + (1 - m->y) * r.size.y);
         const float radius = std::max(3.f, std::min(r.size.x, r.size.y) * 0.035f);
-        disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
-        disc(p, radius, vec(marker->color), clip);
+        const auto heading = marker->shape == MapMarkerShape::Arrow ? marker->headingOnMap(world) : std::nullopt;
+        if (heading) {
+            mapArrow(p, radius * 2.1f, *heading, {0.1f, 0.1f, 0.1f, 1}, clip);
+            mapArrow(p, radius * 1.6f, *heading, vec(marker->color), clip);
+        } else {
+            disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
+            disc(p, radius, vec(marker->color), clip);
+        }
     }
+}
+
+// An arrow head pointing `degrees` clockwise from the map's up, about its centre.
+void UiDrawer::mapArrow(glm::vec2 centre, float radius, float degrees, glm::vec4 color, const Clip& clip) {
+    use(textures_->white(), clip);
+    const float a = glm::radians(degrees);
+    const glm::vec2 up(std::sin(a), -std::cos(a)), right(-up.y, up.x);  // screen y grows down
+    const glm::vec2 tip = centre + up * radius, back = centre - up * (radius * 0.45f);
+    const glm::vec2 left = centre - up * radius * 0.8f - right * radius * 0.75f;
+    const glm::vec2 rightWing = centre - up * radius * 0.8f + right * radius * 0.75f;
+    const glm::vec2 uv(0.5f);
+    triangle(tip, rightWing, back, uv, uv, uv, color);
+    triangle(tip, back, left, uv, uv, uv, color);
+}
+
+// The part of the level's picture the mini-map camera sees, turned with it, filling `r`.
+void UiDrawer::miniMapPart(const Extras& extras, const UiRect& r, glm::vec4 color, const Clip& clip) {
+    const auto& c = extras.miniMapCorners;
+    // Screen y grows down: the view's bottom corners are the rectangle's lower ones.
+    const glm::vec2 bl(r.min.x, r.max().y), br = r.max(), tr(r.max().x, r.min.y), tl = r.min;
+    use(extras.miniMap->id, clip);
+    triangle(bl, br, tr, c[0], c[1], c[2], color);
+    triangle(bl, tr, tl, c[0], c[2], c[3], color);
 }
 
 void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
@@ -371,11 +400,11 @@ void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
 // ---------------------------------------------------------------- the frame
 
 // The mini-map in a corner of the screen (or in its camera's viewport), when no widget shows it.
-void UiDrawer::cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport) {
+void UiDrawer::cornerMap(const World& world, const Extras& extras) {
     UiRect corner;
     const glm::vec2 screen(framebuffer_);
-    if (viewport) {
-        const glm::vec4 vp = *viewport;
+    if (extras.miniMapViewport) {
+        const glm::vec4 vp = *extras.miniMapViewport;
         corner = {{vp.x * screen.x, (1 - vp.y - vp.w) * screen.y}, {vp.z * screen.x, vp.w * screen.y}};
     } else {
         const float side = std::round(0.27f * screen.y), margin = std::round(0.025f * screen.y);
@@ -383,8 +412,7 @@ void UiDrawer::cornerMap(const World& world, const GlTexture& map, const std::op
     }
     const float border = std::max(2.f, std::round(screen.y / 360));
     rect({corner.min - glm::vec2(border), corner.size + glm::vec2(2 * border)}, {0.1f, 0.1f, 0.1f, 0.85f});
-    use(map.id, {});
-    quad(corner.min, corner.max(), {0, 1}, {1, 0}, {1, 1, 1, 1});
+    miniMapPart(extras, corner, {1, 1, 1, 1}, {});
     miniMapMarker(world, corner, {});
 }
 
@@ -425,7 +453,7 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             widgetShowsMap = true;
     }
 
-    if (extras.miniMap && !widgetShowsMap) cornerMap(world, *extras.miniMap, extras.miniMapViewport);
+    if (extras.miniMap && !widgetShowsMap) cornerMap(world, extras);
 
     for (const UiNode& n : nodes) {
         const glm::vec2 scale = n.canvas->scaleFactor() * toPixels;
@@ -448,8 +476,12 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
         };
         turn_ = turnOf(*n.object, r.centre());
         if (const Image* img = n.object->get<Image>(); img && img->isLive()) {
-            image(*img, r, tinted(*img), clip, scale.y, pressed(*img));
-            if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) miniMapMarker(world, r, clip);
+            if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) {
+                miniMapPart(extras, r, tinted(*img), clip);
+                miniMapMarker(world, r, clip);
+            } else {
+                image(*img, r, tinted(*img), clip, scale.y, pressed(*img));
+            }
         }
         if (const Text* t = n.object->get<Text>(); t && t->isLive()) {
             const int px = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale.y));

@@ -13,8 +13,9 @@
 //               gets a blinking caret
 //   turning     images and texts turn with their object's rotation about the screen's axis
 //   scrolling   content of a scroll area is cut to its viewport (scissor)
-//   mini-map    the mini-map view in an Image whose picture is "minimap", or, when no widget shows
-//               it, in a corner of the screen; with a marker where the map's target is
+//   mini-map    the part of the level's picture the mini-map camera looks at, turned with it, in an
+//               Image whose picture is "minimap", or, when no widget shows it, in a corner of the
+//               screen; with the map markers over it (dots, or arrows turned with their target)
 //
 // Quads are batched; a batch ends where the texture or the clip changes.
 #include "backends/sdl/Font.h"
@@ -23,6 +24,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,7 +58,8 @@ public:
     struct Extras {
         const ToastOverlay* toasts = nullptr;
         const ScreenOverlay* overlay = nullptr;    // the platform's banners and full-screen panel
-        const GlTexture* miniMap = nullptr;        // this frame's mini-map view, if any
+        const GlTexture* miniMap = nullptr;        // the level's mini-map picture, if there is a mini-map
+        std::array<glm::vec2, 4> miniMapCorners{};  // the view on it: bottom left, bottom right, top right, top left
         std::optional<glm::vec4> miniMapViewport;  // fractions of the screen, origin bottom left
         std::vector<std::string> debugLines;       // drawn small at the top left (frame report)
     };
@@ -132,7 +135,9 @@ private:
     void text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
               TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut = nullptr);
     void miniMapMarker(const World& world, const UiRect& r, const Clip& clip);
-    void cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport);
+    void cornerMap(const World& world, const Extras& extras);
+    void miniMapPart(const Extras& extras, const UiRect& r, glm::vec4 color, const Clip& clip);
+    void mapArrow(glm::vec2 centre, float radius, float degrees, glm::vec4 color, const Clip& clip);
     void toasts(const ToastOverlay& overlay, glm::ivec2 framebuffer);
     void screenOverlay(const ScreenOverlay& overlay, glm::ivec2 framebuffer);  // UiDrawerOverlay.cpp
     bool picture(const std::string& name, const UiRect& r);  // false when there is no such picture

@@ -1,5 +1,7 @@
 #include "engine/audio/WavFile.h"
 
+#include "engine/audio/ImaAdpcm.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -33,6 +35,24 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
+std::shared_ptr<AudioClip> decodeAdpcm(std::string& name, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign,
+                                       std::uint32_t samplesPerBlock, std::int64_t factSamples,
+                                       std::span<const std::uint8_t> data, std::string& error) {
+    if (channels != 1) {
+        error = "IMA ADPCM with " + std::to_string(channels) + " channels (only mono ADPCM is supported)";
+        return nullptr;
+    }
+    if (rate < 8000 || rate > 192000) {
+        error = "sample rate " + std::to_string(rate) + " Hz is out of range (8000 to 192000 Hz)";
+        return nullptr;
+    }
+    std::vector<float> out;
+    if (!decodeImaAdpcmMono(data, blockAlign, samplesPerBlock, out, error)) return nullptr;
+    // The last block's padding nibble is not a sample.
+    if (factSamples >= 0 && static_cast<std::size_t>(factSamples) < out.size()) out.resize(static_cast<std::size_t>(factSamples));
+    return std::make_shared<AudioClip>(std::move(name), 1, static_cast<int>(rate), std::move(out));
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
@@ -47,6 +67,8 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
     std::uint32_t rate = 0;
     const std::uint8_t* samples = nullptr;
     std::size_t sampleBytes = 0;
+    std::uint32_t adpcmSamplesPerBlock = 0;  // fmt extension of IMA ADPCM
+    std::int64_t factSamples = -1;           // the fact chunk's sample count, when there is one
 
     std::size_t pos = 12;
     while (pos + 8 <= size) {
@@ -73,7 +95,10 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
             blockAlign = u16(f + 12);
             bits = u16(f + 14);
             if (format == formatExtensible && chunkSize >= 40) format = u16(f + 24);  // the sub-format GUID's first two bytes
+            if (chunkSize >= 20) adpcmSamplesPerBlock = u16(f + 18);
             haveFormat = true;
+        } else if (tagIs(chunk, "fact") && chunkSize >= 4) {
+            factSamples = u32(data + bodyStart);
         } else if (tagIs(chunk, "data")) {
             samples = data + bodyStart;
             sampleBytes = chunkSize;
@@ -88,6 +113,8 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         error = "no data chunk (the file has no samples)";
         return nullptr;
     }
+    if (format == kWavFormatImaAdpcm) return decodeAdpcm(name, channels, rate, blockAlign, adpcmSamplesPerBlock, factSamples,
+                                                          {samples, sampleBytes}, error);
     const bool pcm16 = format == formatPcm && bits == 16;
     const bool float32 = format == formatFloat && bits == 32;
     if (!pcm16 && !float32) {

@@ -174,9 +174,10 @@ def build(base_time):
         ]),
         button("pauseBtn", "PauseBtn", rect((1, 0), (100, 100), (-24, 24)), "II", [gp("Pause")],
                color=[0, 0, 0, 0.5], icon=ICONS["Pause"], icon_size=64),
+        # the level's picture, turned with the vehicle; its arrow and the destination drawn over it
         widget("miniMap", "MiniMap", rect((1, 0), (280, 280), (-24, 148)), [
-            image([0.1, 0.2, 0.1, 0.6]), comp("MiniMap", viewSize=[160, 160], followRotation=True)],
-            children=[widget(None, "You", rect((0.5, 0.5), (16, 16)), [image(YELLOW)])]),
+            image([0.05, 0.08, 0.05, 0.85]), comp("MiniMap", viewSize=[160, 160], followRotation=True)],
+            children=[widget(None, "Picture", stretch(5), [image(WHITE, picture="minimap")])]),
         # task progress
         widget("fillBar", "FillBar", rect((0.5, 0), (540, 58), (0, 140)), [
             panel_image(DARK, 29, 20), comp("FillBarHelpingScript", fillBar=ref("fillBarFill"), fillTxt=ref("fillBarText"))],
@@ -296,12 +297,12 @@ def build(base_time):
         widget("timeBonusRow", "TimeBonus", rect((0.5, 0), (700, 60), (0, 270)), active=False, children=[
             text_widget(None, "Caption", rect((0, 0.5), (400, 60), (0, 0)), "TIME BONUS", BODY, align="Left", font=BOLD),
             widget("timeBonusText", "Value", rect((1, 0.5), (260, 60), (0, 0)), [
-                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5),
+                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5, tickClip="coin"),
                 comp("AudioSource", clip="count", loop=True)])]),
         widget("rewardRow", "Reward", rect((0.5, 0), (700, 60), (0, 340)), active=False, children=[
             text_widget(None, "Caption", rect((0, 0.5), (400, 60), (0, 0)), "COINS", BODY, align="Left", font=BOLD),
             widget("rewardText", "Value", rect((1, 0.5), (260, 60), (0, 0)), [
-                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5),
+                label("0", 40, YELLOW, "Right"), comp("CounnterEffect", duration=0.5, tickClip="coin"),
                 comp("AudioSource", clip="count", loop=True)])]),
         button("btnHome", "HomeBtn", rect((0.5, 1), (220, 100), (-260, -40)), "HOME", [gp("Home")], active=False,
                key="escape", icon="home", icon_size=64),
