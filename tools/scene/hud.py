@@ -322,7 +322,7 @@ def build(base_time):
             widget("nativeIcon", "Icon", rect((0, 0), (120, 120), (20, 20)), [image(WHITE)]),
             widget("nativeChoices", "AdChoices", rect((1, 0), (40, 40), (-12, 12)), [image(WHITE)]),
             text_widget(None, "AdMark", rect((1, 0), (60, 30), (-60, 16)), "Ad", 22, [0.3, 0.3, 0.3, 1]),
-            widget("nativeHeadline", "Headline", rect((0, 0), (270, 130), (155, 20)), [
+            widget("nativeHeadline", "Headline", rect((0, 0), (270, 100), (155, 54)), [
                 label("", 30, [0.1, 0.1, 0.1, 1], "Left", wrap=True)]),
             widget("nativeAdvertiser", "Advertiser", rect((0, 0), (400, 40), (20, 160)), [
                 label("", 26, [0.35, 0.35, 0.35, 1], "Left")]),
