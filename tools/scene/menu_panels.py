@@ -38,7 +38,7 @@ def main_menu():
          "gamepad-variant"),
         ("mmExit", "ExitBtn", "EXIT", [menu_call("showExitPanel")], [0.6, 0.15, 0.1, 1], "power"),
     ]
-    buttons = [btn(id, name, rect((1, 0.5), (380, 100), (-60, -300 + 124 * k)), text, calls, color, 36,
+    buttons = [btn(id, name, rect((1, 0.5), (380, 100), (-60, -300 + 124 * k)), text, calls, color, 34,
                    extra=[pulse()] if id == "mmPlay" else (), icon=icon)
                for k, (id, name, text, calls, color, icon) in enumerate(column)]
     corner = [  # the main menu's own blocks: daily reward (with its badge), item shop
