@@ -408,9 +408,12 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             return c;
         };
         if (const Image* img = n.object->get<Image>(); img && img->isLive()) {
-            if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) {
-                miniMapPart(extras, r, tinted(*img), clip);
-                miniMapMarker(world, r, clip);
+            if (img->picture == SceneRenderer::miniMapPicture) {
+                // Without a live mini-map (switched off) the widget shows nothing, not a stale picture.
+                if (extras.miniMap) {
+                    miniMapPart(extras, r, tinted(*img), clip);
+                    miniMapMarker(world, r, clip);
+                }
             } else {
                 image(*img, r, tinted(*img), clip);
             }
