@@ -56,7 +56,7 @@ struct RenderStats {
 
 class SceneRenderer {
 public:
-    static constexpr int miniMapPixels = 1024;
+    static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
 
     SceneRenderer() = default;

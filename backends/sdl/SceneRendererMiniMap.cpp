@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -51,6 +52,9 @@ void SceneRenderer::renderMiniMap(const World& world) {
             signature.add(d.instance.color.r + d.instance.color.g * 3 + d.instance.color.b * 7, 1 / 64.f);
         }
         if (miniMapRefresh_.due(area, signature.value(), now)) {
+            if (area != miniMapRefresh_.area())
+                log::info("mini-map: a picture of {:.0f} x {:.0f} m from ({:.0f}, {:.0f}), {:.2f} m a pixel", area.side,
+                          area.side, area.min.x, area.min.y, area.side / miniMapPixels);
             drawMiniMapPicture(area, top, bottom, map.clear);
             miniMapRefresh_.drawn(area, signature.value(), now);
         }

@@ -476,9 +476,12 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
         };
         turn_ = turnOf(*n.object, r.centre());
         if (const Image* img = n.object->get<Image>(); img && img->isLive()) {
-            if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) {
-                miniMapPart(extras, r, tinted(*img), clip);
-                miniMapMarker(world, r, clip);
+            if (img->picture == SceneRenderer::miniMapPicture) {
+                // Without a live mini-map (switched off) the widget shows nothing, not a stale picture.
+                if (extras.miniMap) {
+                    miniMapPart(extras, r, tinted(*img), clip);
+                    miniMapMarker(world, r, clip);
+                }
             } else {
                 image(*img, r, tinted(*img), clip, scale.y, pressed(*img));
             }
