@@ -132,6 +132,7 @@ private:
 
     // This frame's scene, gathered once and drawn by every view.
     std::vector<Drawable> drawables_;
+    std::vector<Camera*> cameras_;  // kept from frame to frame, so drawing allocates nothing
     std::vector<std::uint32_t> order_;
     std::vector<Instance> staged_;
     struct Particle {

@@ -9,13 +9,11 @@ namespace furrow {
 std::optional<glm::vec2> MapMarker::onMap(const World& world) const {
     const SceneObject* followed = target.get();
     if (!followed) return std::nullopt;
-    for (const Camera* camera : Camera::inDrawOrder(world)) {
-        if (camera->target != CameraTarget::MiniMap) continue;
-        const glm::vec3 p = camera->worldToViewport(followed->transform().position(), 1);
-        if (p.x < 0 || p.y < 0 || p.x > 1 || p.y > 1) return std::nullopt;
-        return glm::vec2(p.x, p.y);
-    }
-    return std::nullopt;
+    const Camera* camera = Camera::first(world, CameraTarget::MiniMap);
+    if (!camera) return std::nullopt;
+    const glm::vec3 p = camera->worldToViewport(followed->transform().position(), 1);
+    if (p.x < 0 || p.y < 0 || p.x > 1 || p.y > 1) return std::nullopt;
+    return glm::vec2(p.x, p.y);
 }
 
 void MapMarker::reflect(TypeRegistry& r) {

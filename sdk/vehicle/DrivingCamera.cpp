@@ -55,7 +55,8 @@ glm::vec2 DrivingCamera::extent(const VehicleController& v) {
     measured_ = &v;
     sinceMeasured_ = 0;
     const glm::mat4 toVehicle = v.object().transform().worldToLocal();
-    std::vector<MeshRenderer*> parts;
+    std::vector<MeshRenderer*>& parts = parts_;  // kept: measuring again allocates nothing
+    parts.clear();
     v.object().getAllInChildren<MeshRenderer>(parts);
     glm::vec2 e(0);
     for (const MeshRenderer* part : parts) {

@@ -14,9 +14,11 @@
 #include <glm/glm.hpp>
 
 #include <optional>
+#include <vector>
 
 namespace furrow {
 class TypeRegistry;
+class MeshRenderer;
 }
 
 namespace furrow::sdk {
@@ -60,6 +62,7 @@ private:
     // reaches behind its origin, y its top. Looked at again twice a second.
     glm::vec2 extent(const VehicleController& v);
     glm::vec2 extent_{0};
+    std::vector<MeshRenderer*> parts_;  // extent()'s working list
     const VehicleController* measured_ = nullptr;
     float sinceMeasured_ = 0;
 };
