@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace furrow {
 
@@ -163,7 +162,19 @@ std::shared_ptr<AudioClip> loadWav(const std::filesystem::path& file, std::strin
         error = file.string() + ": cannot open the sound file";
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: the size first, then the whole file into one buffer.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0) {
+        error = file.string() + ": cannot read the sound file";
+        return nullptr;
+    }
+    in.seekg(0, std::ios::beg);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) {
+        error = file.string() + ": reading the sound file failed";
+        return nullptr;
+    }
     auto clip = decodeWav(bytes, file.stem().string(), error);
     if (!clip) error = file.string() + ": " + error;
     return clip;
