@@ -258,7 +258,9 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see Camera.h: the left-handed world turns front faces clockwise
+#ifndef FURROW_GLES  // ES: the vertex shader always sets the point size
     glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
 
     Camera::inDrawOrder(world, cameras_);
     bool any = false;

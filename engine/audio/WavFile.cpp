@@ -3,7 +3,7 @@
 #include "engine/audio/ImaAdpcm.h"
 
 #include <algorithm>
-#include <bit>
+#include "engine/base/BitCast.h"
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -149,7 +149,7 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         if (pcm16) {
             out[i] = static_cast<float>(static_cast<std::int16_t>(u16(s))) / 32768.f;
         } else {
-            const float v = std::bit_cast<float>(u32(s));
+            const float v = bitCast<float>(u32(s));
             out[i] = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
         }
     }
@@ -206,7 +206,7 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip, WavFormat format) {
             // The same scale as reading (1/32768), so values come back as they went in.
             put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.f), -32768l, 32767l))));
         else
-            put32(out, std::bit_cast<std::uint32_t>(v));
+            put32(out, bitCast<std::uint32_t>(v));
     }
     return out;
 }
