@@ -35,3 +35,6 @@ shot sow Corn 2 1700
 shot harvest SunFlower 6 1000
 shot trolley Wheat 7 1300
 shot park Wheat 7 1550
+shot hud Wheat 1 650
+# Left to its end: the run stops when the autopilot has finished, on the level-complete panel.
+shot level_complete Wheat 1 100000
