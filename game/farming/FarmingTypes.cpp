@@ -4,6 +4,7 @@
 #include "game/farming/AutoMeshTrail.h"
 #include "game/farming/AutoScalingDirection.h"
 #include "game/farming/AutoScallingCrop.h"
+#include "game/farming/CropStage.h"
 #include "game/farming/EngineStartButton.h"
 #include "game/farming/FieldAreaTrigger.h"
 #include "game/farming/FieldPaint.h"
@@ -28,6 +29,7 @@
 #include "game/farming/VehicleCameraOffset.h"
 #include "game/farming/VehicleCameraSetting.h"
 #include "game/farming/VehicleCameraTriggerEffect.h"
+#include "game/farming/VehicleCameraWork.h"
 #include "game/farming/WateringController.h"
 #include "game/farming/noscontroller.h"
 
@@ -45,6 +47,7 @@ void registerFarmingTypes(TypeRegistry& r) {
     AutoMaterialFade::reflect(r);
     AutoMeshTrail::reflect(r);
     AutoScalingDirection::reflect(r);
+    CropStage::reflect(r);
     PlowingController::reflect(r);
     SeedingController::reflect(r);
     WateringController::reflect(r);
@@ -71,6 +74,7 @@ void registerFarmingTypes(TypeRegistry& r) {
     VehicleCameraSetting::reflect(r);
     VehicleCameraOffset::reflect(r);
     VehicleCameraTriggerEffect::reflect(r);
+    VehicleCameraWork::reflect(r);
     RotateTireHelper::reflect(r);
     noscontroller::reflect(r);
 }

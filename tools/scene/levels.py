@@ -701,8 +701,8 @@ def assemble_mode(mode, levels, base_time):
 
 def combine_prop():
     """A parked combine harvester (scenery of the trolley level)."""
-    return obj(id="root", name="CombineProp", children=[
-        inst("harvester_body", name="Body"),
+    return obj(id="root", name="CombineProp", comps=[prefabs.level_of_detail()], children=[
+        inst("harvester_body", id="body", name="Body"), prefabs.far_model("harvester_lime"),
         obj(name="Header", pos=(0, 0, 3.6), children=prefabs.model_parts("combine_header"))])
 
 

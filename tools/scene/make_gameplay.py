@@ -126,6 +126,7 @@ def camera():
         comp("Camera", fieldOfView=55, farClip=700),
         comp("DrivingCamera", distance=10, height=4, pitchAngle=14),
         comp("VehicleCameraOffset", OffsetPos=[0, 0, 5], delay=6),
+        comp("VehicleCameraWork"),
         comp("AudioListener")])
 
 

@@ -375,9 +375,28 @@ def vehicle_overrides(file):
         path = {"SteeringWheel": "Body/SteeringColumn/SteeringWheel"}.get(n.name, "Body/" + n.name)
         over.append({"path": path, "component": "MeshFilter", "fields": {"model": file + ".glb"}})
         over.append({"path": "Body/SteeringColumn" if n.name == "SteeringWheel" else path, "position": vec(*n.pos)})
+    over.append({"path": "Far", "component": "MeshFilter", "fields": {"model": file + "_low.glb"}})
     wheels = [n for n in MODELS[file].children if is_wheel(n.name)]
     over.append({"component": "VehicleWheels", "fields": {"wheelRadii": [round(n.pos[1], 3) for n in wheels]}})
     return over + driving_effect_overrides(file)
+
+
+# Beyond this distance from the camera a vehicle draws its far model (lowdetail.py) instead of its
+# parts; it comes back within FAR_DISTANCE - FAR_HYSTERESIS.
+FAR_DISTANCE = 45
+FAR_HYSTERESIS = 5
+
+
+def far_model(file):
+    """The vehicle's far model, hidden until the LevelOfDetail shows it."""
+    return obj(id="far", name="Far", comps=[
+        comp("MeshFilter", shape="Cube", model=file + "_low.glb"),
+        comp("MeshRenderer", enabled=False, materials=["model"])])
+
+
+def level_of_detail(detail="body"):
+    return comp("LevelOfDetail", detail=ref(detail), lowDetail=ref("far"), distance=FAR_DISTANCE,
+                hysteresis=FAR_HYSTERESIS)
 
 
 @prefab("tractor_body")
@@ -458,7 +477,7 @@ TOOL_WIDTH = {"Plow": 3.2, "Seeder": 4.0, "Waterer": 6.0, "Sprayer": 8.0, "Harve
 
 @prefab("tractor")
 def tractor():
-    children = [inst("tractor_body", id="body", name="Body")]
+    children = [inst("tractor_body", id="body", name="Body"), far_model("tractor_red")]
     records = []
     for tool_type, id, pf, z, joint, fx, vols, helper in TRACTOR_TOOLS:
         children.append(inst(pf, id=id, pos=(0, 0, z)))
@@ -486,6 +505,7 @@ def tractor():
         comp("GroundShadow"),
         rolling_wheels("tractor_red", "body/", steered=("FrontWheelL", "FrontWheelR"), max_steer=30),
         wheel_dust("tractor_red"),
+        level_of_detail(),
     ], children=children)
 
 
@@ -512,8 +532,10 @@ def harvester():
         # A combine steers with its rear wheels.
         rolling_wheels("harvester_lime", "body/", steered=("RearWheelL", "RearWheelR"), max_steer=-25),
         wheel_dust("harvester_lime"),
+        level_of_detail(),
     ], children=[
         inst("harvester_body", id="body", name="Body"),
+        far_model("harvester_lime"),
         inst("combine_header", id="header", pos=(0, 0, 3.6)),
         obj(id="parkSensor", name="ParkSensor", tag="Park",
             comps=[comp("SphereCollider", isTrigger=True, radius=0.6, center=[0, 1, 0])]),
@@ -553,36 +575,41 @@ def stubble_patch():
     return patch("StubblePatch", "stubble", 3.8)
 
 
-def plant(name, children, height):
-    """A crop plant: the trigger the tools touch on the root (tag "crop"), meshes below. The grid
-    sets the root's y scale to the growth stage (0.08 sprout, 0.23 young, 0.55 grown); watering
-    and spraying grow it. The sprayer recolours the root's direct children only."""
-    return obj(id="root", name=name, tag="crop", children=children,
-               comps=[comp("BoxCollider", isTrigger=True, size=[1.3, height, 1.3], center=[0, height / 2, 0])])
+def plant(name, crop, height):
+    """A crop plant: the trigger the tools touch on the root (tag "crop"), its model below. The grid
+    sets the root's y scale to the growth (0.08 sprout, 0.23 young, 0.55 grown); watering and
+    spraying grow it, and CropStage draws the seedling, grown or ripe model by it, stubble once
+    harvested. The sprayer recolours the root's direct children only."""
+    stages = {s + "Model": "%s_%s.glb" % (crop, s) for s in ("seedling", "grown", "ripe")}
+    return obj(id="root", name=name, tag="crop", children=[whole_model("Plant", crop + "_ripe", id="plant")],
+               comps=[comp("BoxCollider", isTrigger=True, size=[1.3, height, 1.3], center=[0, height / 2, 0]),
+                      comp("CropStage", plant=ref("plant"), cutModel="stubble.glb", **stages)])
 
 
 @prefab("wheat_plant")
 def wheat_plant():
     # A golden tuft: thin and dense, the ears a wider band on top.
-    return plant("Wheat", [whole_model("Plant", "wheat_ripe")], 2.0)
+    return plant("Wheat", "wheat", 2.0)
 
 
 @prefab("corn_plant")
 def corn_plant():
     # Tall and green, broad leaves, a yellow cob on the side.
-    return plant("Corn", [whole_model("Plant", "corn_ripe")], 2.6)
+    return plant("Corn", "corn", 2.6)
 
 
 @prefab("sunflower_plant")
 def sunflower_plant():
     # A slim stalk carrying a wide yellow head with a dark centre.
-    return plant("SunFlower", [whole_model("Plant", "sunflower_ripe")], 2.4)
+    return plant("SunFlower", "sunflower", 2.4)
 
 
 @prefab("grass_tuft")
 def grass_tuft():
-    return obj(id="root", name="Grass", tag="crop", children=[whole_model("Blades", "grass_tuft")],
-        comps=[comp("BoxCollider", isTrigger=True, size=[1.3, 1.0, 1.3], center=[0, 0.5, 0])])
+    # Mown, it leaves a strip of cut grass.
+    return obj(id="root", name="Grass", tag="crop", children=[whole_model("Blades", "grass_tuft", id="blades")],
+        comps=[comp("BoxCollider", isTrigger=True, size=[1.3, 1.0, 1.3], center=[0, 0.5, 0]),
+               comp("CropStage", plant=ref("blades"), cutModel="cut_grass.glb")])
 
 
 # ---------------------------------------------------------------------------------------------
