@@ -301,12 +301,7 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
 }
 
 bool SceneRenderer::miniMapView(const World& world, View& out) {
-    const Camera* camera = nullptr;
-    for (Camera* c : Camera::inDrawOrder(world))
-        if (c->target == CameraTarget::MiniMap) {
-            camera = c;
-            break;
-        }
+    const Camera* camera = Camera::first(world, CameraTarget::MiniMap);
     if (!camera) return false;
 
     const glm::vec4 vp = camera->viewport;
