@@ -150,12 +150,7 @@ void SceneRenderer::drawMiniMapPicture(const MapArea& area, float top, float bot
 }
 
 bool SceneRenderer::miniMapView(const World& world, View& out) {
-    const Camera* camera = nullptr;
-    for (Camera* c : Camera::inDrawOrder(world))
-        if (c->target == CameraTarget::MiniMap) {
-            camera = c;
-            break;
-        }
+    const Camera* camera = Camera::first(world, CameraTarget::MiniMap);
     if (!camera) return false;
 
     const glm::vec4 vp = camera->viewport;
