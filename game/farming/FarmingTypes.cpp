@@ -10,6 +10,7 @@
 #include "game/farming/FieldPaint.h"
 #include "game/farming/FieldPainter.h"
 #include "game/farming/GrainManager.h"
+#include "game/farming/GrainStream.h"
 #include "game/farming/GrassController.h"
 #include "game/farming/HarvestingController.h"
 #include "game/farming/LevelHandlerFarming.h"
@@ -59,6 +60,7 @@ void registerFarmingTypes(TypeRegistry& r) {
     // grain, trolley and parking
     AutoScallingCrop::reflect(r);
     GrainManager::reflect(r);
+    GrainStream::reflect(r);
     FieldAreaTrigger::reflect(r);
     TrollyStoper::reflect(r);
     TrollyManager::reflect(r);
