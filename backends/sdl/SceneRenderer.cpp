@@ -166,13 +166,12 @@ void SceneRenderer::sweepMeshes() {
 
 void SceneRenderer::gather(const World& world) {
     drawables_.clear();
-    for (MeshRenderer* r : world.findAll<MeshRenderer>()) {
-        if (!r->isLive()) continue;
+    world.forEachLive<MeshRenderer>([&](MeshRenderer* r) {
         const SceneObject& o = r->object();
         const MeshFilter* filter = o.get<MeshFilter>();
-        if (!filter) continue;
+        if (!filter) return;
         std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
-        if (!mesh || mesh->empty()) continue;
+        if (!mesh || mesh->empty()) return;
         GpuMesh* g = upload(mesh);
         const Material& m = r->drawnMaterial(0);
         Drawable d;
@@ -195,24 +194,22 @@ void SceneRenderer::gather(const World& world) {
         d.casts = r->castShadows && !d.transparent && std::min({size.x, size.y, size.z}) > 0.02f &&
                   d.radius >= sunShadows_.minCasterRadius;
         drawables_.push_back(d);
-    }
+    });
 
     particles_.clear();
-    for (ParticleEffect* fx : world.findAll<ParticleEffect>()) {
-        if (!fx->isLive()) continue;
+    world.forEachLive<ParticleEffect>([&](const ParticleEffect* fx) {
         const float life = std::max(fx->lifetime, 1e-3f);
         for (const auto& p : fx->particles()) {
             const float age = std::clamp(p.age / life, 0.f, 1.f);
             particles_.push_back({p.position, p.size, {p.color.r, p.color.g, p.color.b, p.color.a * (1 - age * age)}});
         }
-    }
+    });
 
     shadows_.clear();
-    for (const GroundShadow* shadow : world.findAll<GroundShadow>()) {
-        if (!shadow->isLive()) continue;
+    world.forEachLive<GroundShadow>([&](const GroundShadow* shadow) {
         if (const auto patch = shadow->patch())
             shadows_.push_back({{patch->centre, patch->heading}, patch->size});
-    }
+    });
 }
 
 void SceneRenderer::prepareLights(const World& world) {
@@ -261,12 +258,14 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see Camera.h: the left-handed world turns front faces clockwise
+#ifndef FURROW_GLES  // ES: the vertex shader always sets the point size
     glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
 
-    const std::vector<Camera*> cameras = Camera::inDrawOrder(world);
+    Camera::inDrawOrder(world, cameras_);
     bool any = false;
     sunShadowsReady_ = false;
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameras_) {
         if (camera->target != CameraTarget::Main) continue;
         View v;
         const glm::vec4 vp = glm::clamp(camera->viewport, glm::vec4(0), glm::vec4(1));

@@ -56,7 +56,7 @@ struct RenderStats {
 
 class SceneRenderer {
 public:
-    static constexpr int miniMapPixels = 1024;
+    static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
 
     SceneRenderer() = default;
@@ -161,6 +161,7 @@ private:
 
     // This frame's scene, gathered once and drawn by every view.
     std::vector<Drawable> drawables_;
+    std::vector<Camera*> cameras_;  // kept from frame to frame, so drawing allocates nothing
     std::vector<std::uint32_t> order_;
     std::vector<Drawable> pictureDrawables_;  // the mini-map picture's, while it is looked at
     std::vector<Instance> staged_;

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
@@ -51,6 +52,9 @@ void SceneRenderer::renderMiniMap(const World& world) {
             signature.add(d.instance.color.r + d.instance.color.g * 3 + d.instance.color.b * 7, 1 / 64.f);
         }
         if (miniMapRefresh_.due(area, signature.value(), now)) {
+            if (area != miniMapRefresh_.area())
+                log::info("mini-map: a picture of {:.0f} x {:.0f} m from ({:.0f}, {:.0f}), {:.2f} m a pixel", area.side,
+                          area.side, area.min.x, area.min.y, area.side / miniMapPixels);
             drawMiniMapPicture(area, top, bottom, map.clear);
             miniMapRefresh_.drawn(area, signature.value(), now);
         }
@@ -96,7 +100,12 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
     }
     top += 10;
     bottom -= 10;
-    return area.finish(pad);
+    const MapArea result = area.finish(pad);
+    // What would cover under four pixels across (a plant, a bale, a fence post) is not drawn: from
+    // above the field's painted ground shows its state, and the picture costs a fraction to draw.
+    const float smallest = 2 * result.side / static_cast<float>(miniMapPixels);
+    std::erase_if(pictureDrawables_, [&](const Drawable& d) { return d.radius < smallest; });
+    return result;
 }
 
 void SceneRenderer::drawMiniMapPicture(const MapArea& area, float top, float bottom, glm::vec4 ground) {
@@ -141,12 +150,7 @@ void SceneRenderer::drawMiniMapPicture(const MapArea& area, float top, float bot
 }
 
 bool SceneRenderer::miniMapView(const World& world, View& out) {
-    const Camera* camera = nullptr;
-    for (Camera* c : Camera::inDrawOrder(world))
-        if (c->target == CameraTarget::MiniMap) {
-            camera = c;
-            break;
-        }
+    const Camera* camera = Camera::first(world, CameraTarget::MiniMap);
     if (!camera) return false;
 
     const glm::vec4 vp = camera->viewport;

@@ -19,8 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace furrow::sdl {
 
@@ -342,10 +340,9 @@ void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pi
 }
 
 void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& clip) {
-    for (const MapMarker* marker : world.findAll<MapMarker>()) {
-        if (!marker->isLive()) continue;
+    world.forEachLive<MapMarker>([&](const MapMarker* marker) {
         const auto m = marker->shownAt(world);
-        if (!m) continue;
+        if (!m) return;
         const glm::vec2 p(r.min.x + m->x * r.size.x, r.min.y + (1 - m->y) * r.size.y);
         const float radius = std::max(3.f, std::min(r.size.x, r.size.y) * 0.035f);
         const auto heading = marker->shape == MapMarkerShape::Arrow ? marker->headingOnMap(world) : std::nullopt;
@@ -356,7 +353,7 @@ void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& cl
             disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
             disc(p, radius, vec(marker->color), clip);
         }
-    }
+    });
 }
 
 // An arrow head pointing `degrees` clockwise from the map's up, about its centre.
@@ -440,22 +437,29 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
     batchTexture_ = ~0u;
     batchClip_ = {};
 
-    const std::vector<UiNode> nodes = collectUi(world);
+    collectUi(world, nodes_);
+    const std::vector<UiNode>& nodes = nodes_;
     // Canvases scale to the screen the EventSystem knows; the window may differ for a frame.
     const glm::vec2 toPixels = glm::vec2(fb) / glm::max(uiScreenSize(world), glm::vec2(1));
 
-    std::unordered_map<const Graphic*, const Selectable*> tints;
-    std::unordered_set<const Text*> carets;
+    // Kept from frame to frame (cleared, not freed): a frame's drawing allocates nothing.
+    std::vector<std::pair<const Graphic*, const Selectable*>>& tints = tints_;
+    std::vector<const Text*>& carets = carets_;
+    tints.clear();
+    carets.clear();
     bool widgetShowsMap = false;
     for (const UiNode& n : nodes) {
-        for (Selectable* s : n.object->getAll<Selectable>()) {
-            if (!s->isLive()) continue;
+        n.object->visitAll<Selectable>([&](const Selectable* s) {
+            if (!s->isLive()) return;
             const Graphic* g = s->targetGraphic.get();
             if (!g) g = n.object->get<Image>();
-            if (g) tints[g] = s;
-        }
+            if (!g) return;
+            auto it = std::find_if(tints.begin(), tints.end(), [&](const auto& t) { return t.first == g; });
+            if (it != tints.end()) it->second = s;  // the last selectable targeting a graphic tints it
+            else tints.emplace_back(g, s);
+        });
         if (const auto* field = n.object->get<InputField>(); field && field->isLive() && field->isFocused())
-            if (const Text* t = field->textComponent.get()) carets.insert(t);
+            if (const Text* t = field->textComponent.get()) carets.push_back(t);
         if (const auto* img = n.object->get<Image>(); img && img->isLive() && img->picture == SceneRenderer::miniMapPicture)
             widgetShowsMap = true;
     }
@@ -474,18 +478,22 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
         }
         auto tinted = [&](const Graphic& g) {
             glm::vec4 c = vec(g.color);
-            if (auto it = tints.find(&g); it != tints.end()) c *= vec(it->second->stateColor());
+            auto it = std::find_if(tints.begin(), tints.end(), [&](const auto& t) { return t.first == &g; });
+            if (it != tints.end()) c *= vec(it->second->stateColor());
             return c;
         };
         auto pressed = [&](const Graphic& g) {
-            auto it = tints.find(&g);
+            auto it = std::find_if(tints.begin(), tints.end(), [&](const auto& t) { return t.first == &g; });
             return it != tints.end() && it->second->visualState() == VisualState::Pressed;
         };
         turn_ = turnOf(*n.object, r.centre());
         if (const Image* img = n.object->get<Image>(); img && img->isLive()) {
-            if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) {
-                miniMapPart(extras, r, tinted(*img), clip);
-                miniMapMarker(world, r, clip);
+            if (img->picture == SceneRenderer::miniMapPicture) {
+                // Without a live mini-map (switched off) the widget shows nothing, not a stale picture.
+                if (extras.miniMap) {
+                    miniMapPart(extras, r, tinted(*img), clip);
+                    miniMapMarker(world, r, clip);
+                }
             } else {
                 image(*img, r, tinted(*img), clip, scale.y, pressed(*img));
             }
@@ -496,7 +504,7 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             if (t->icon.empty() || !icon(t->icon, iconPx, r, tinted(*t), clip)) {
                 TextLayout layout;
                 text(t->text, t->font, px, r, t->alignment, t->wrap, tinted(*t), clip, &layout);
-                if (carets.count(t) && std::fmod(realTime, 1.0) < 0.55) {
+                if (std::find(carets.begin(), carets.end(), t) != carets.end() && std::fmod(realTime, 1.0) < 0.55) {
                     const float w = std::max(1.f, std::round(static_cast<float>(px) / 16));
                     rect({layout.caretTop, {w, layout.caretHeight}}, tinted(*t), clip);
                 }

@@ -21,6 +21,7 @@
 #include "backends/sdl/Font.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/Textures.h"
+#include "engine/ui/UiTree.h"
 
 #include <glm/glm.hpp>
 
@@ -33,12 +34,14 @@
 #include <vector>
 
 namespace furrow {
+class Graphic;
 class Image;
+class Selectable;
 class SceneObject;
+class Text;
 class ScreenOverlay;
 class ToastOverlay;
 class World;
-struct UiNode;
 namespace sdk {
 class MiniMap;
 }
@@ -159,6 +162,10 @@ private:
     Turn turn_;
 
     std::vector<Vertex> vertices_;
+    // The frame's nodes and per-node lookups, kept so that a frame allocates nothing.
+    std::vector<UiNode> nodes_;
+    std::vector<std::pair<const Graphic*, const Selectable*>> tints_;
+    std::vector<const Text*> carets_;
     GLuint batchTexture_ = 0;
     Clip batchClip_;
     glm::ivec2 framebuffer_{0};

@@ -16,12 +16,12 @@ constexpr std::array<int, 89> stepTable{
     9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr std::array<int, 16> indexTable{-1, -1, -1, -1, 2, 4, 6, 8, -1, -1, -1, -1, 2, 4, 6, 8};
 
-float toFloat(int v) { return static_cast<float>(v) / 32768.f; }
+std::int16_t sample16(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
 bool decodeImaAdpcmMono(std::span<const std::uint8_t> data, std::uint32_t blockAlign, std::uint32_t samplesPerBlock,
-                        std::vector<float>& out, std::string& error) {
+                        std::vector<std::int16_t>& out, std::string& error) {
     if (blockAlign < 5) {
         error = "IMA ADPCM block size " + std::to_string(blockAlign) + " is too small (at least 5 bytes)";
         return false;
@@ -48,7 +48,7 @@ bool decodeImaAdpcmMono(std::span<const std::uint8_t> data, std::uint32_t blockA
             error = "an IMA ADPCM block starts with step index " + std::to_string(index) + " (0 to 88)";
             return false;
         }
-        out.push_back(toFloat(predictor));
+        out.push_back(sample16(predictor));
         // A short last block holds as many samples as its bytes do.
         const std::uint32_t samples = std::min<std::uint32_t>(samplesPerBlock, static_cast<std::uint32_t>((size - 4) * 2 + 1));
         for (std::uint32_t n = 1; n < samples; ++n) {
@@ -61,7 +61,7 @@ bool decodeImaAdpcmMono(std::span<const std::uint8_t> data, std::uint32_t blockA
             if (nibble & 1) diff += step >> 2;
             predictor = std::clamp(nibble & 8 ? predictor - diff : predictor + diff, -32768, 32767);
             index = std::clamp(index + indexTable[static_cast<std::size_t>(nibble)], 0, 88);
-            out.push_back(toFloat(predictor));
+            out.push_back(sample16(predictor));
         }
     }
     return true;

@@ -11,10 +11,10 @@ namespace furrow {
 
 inline constexpr std::uint16_t kWavFormatImaAdpcm = 0x11;
 
-// Decodes `data` (whole blocks of `blockAlign` bytes, the last one may be short) into samples of
-// -1..1. `samplesPerBlock` comes from the fmt chunk; 0 means what a block of `blockAlign` holds.
+// Decodes `data` (whole blocks of `blockAlign` bytes, the last one may be short) into 16-bit
+// samples. `samplesPerBlock` comes from the fmt chunk; 0 means what a block of `blockAlign` holds.
 // On a malformed stream returns false and sets `error` to what is wrong.
 bool decodeImaAdpcmMono(std::span<const std::uint8_t> data, std::uint32_t blockAlign, std::uint32_t samplesPerBlock,
-                        std::vector<float>& out, std::string& error);
+                        std::vector<std::int16_t>& out, std::string& error);
 
 }  // namespace furrow

@@ -11,11 +11,7 @@ namespace furrow {
 
 namespace {
 
-const Camera* miniMapCamera(const World& world) {
-    for (const Camera* camera : Camera::inDrawOrder(world))
-        if (camera->target == CameraTarget::MiniMap) return camera;
-    return nullptr;
-}
+const Camera* miniMapCamera(const World& world) { return Camera::first(world, CameraTarget::MiniMap); }
 
 }  // namespace
 

@@ -31,7 +31,7 @@ void shutDown(ToolsController& tools, Component& self) {
 }
 
 void disableColliders(SceneObject& object) {
-    for (Collider* c : object.getAll<Collider>()) c->setEnabled(false);
+    object.visitAll<Collider>([](Collider* c) { c->setEnabled(false); });
 }
 
 void cutPlant(SceneObject& plant) {

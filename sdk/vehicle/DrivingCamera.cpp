@@ -48,7 +48,8 @@ void DrivingCamera::measure(const VehicleController& v) {
     measured_ = &v;
     sinceMeasured_ = 0;
     const glm::mat4 toVehicle = v.object().transform().worldToLocal();
-    std::vector<MeshRenderer*> parts;
+    std::vector<MeshRenderer*>& parts = parts_;  // kept: measuring again allocates nothing
+    parts.clear();
     v.object().getAllInChildren<MeshRenderer>(parts);
     glm::vec2 e(0);
     corners_.clear();

@@ -25,6 +25,7 @@
 
 namespace furrow {
 class TypeRegistry;
+class MeshRenderer;
 }
 
 namespace furrow::sdk {
@@ -81,6 +82,7 @@ private:
     // reaches behind its origin, y its top; and the corners of its parts.
     glm::vec2 extent_{0};
     std::vector<glm::vec3> corners_;
+    std::vector<MeshRenderer*> parts_;  // extent()'s working list
     const VehicleController* measured_ = nullptr;
     float sinceMeasured_ = 0;
 };

@@ -1,9 +1,13 @@
 // IMA ADPCM WAV files, the form of the long loops: decoded sample by sample as the format says,
 // trimmed to the fact chunk's count, and refused with a reason when they cannot be right.
+#include "engine/audio/AudioLibrary.h"
 #include "engine/audio/WavFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,12 +74,12 @@ TEST(AdpcmTest, DecodesNibblesLowFirstWithTheirSignAndStep) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_EQ(clip->sampleRate(), 22050);
     ASSERT_EQ(clip->frameCount(), 9u) << "the header's sample and eight nibbles";
-    const auto& s = clip->samples();
-    EXPECT_FLOAT_EQ(s[0], 1000 / 32768.f);
-    EXPECT_FLOAT_EQ(s[1], 1011 / 32768.f);
-    EXPECT_FLOAT_EQ(s[2], 981 / 32768.f);
+    EXPECT_TRUE(clip->isCompact()) << "kept 16-bit";
+    EXPECT_FLOAT_EQ(clip->sampleAt(0), 1000 / 32768.f);
+    EXPECT_FLOAT_EQ(clip->sampleAt(1), 1011 / 32768.f);
+    EXPECT_FLOAT_EQ(clip->sampleAt(2), 981 / 32768.f);
     // Index 16 (step 34) after the second nibble, then 0-nibbles: +4 each, the index falling.
-    EXPECT_FLOAT_EQ(s[3], 985 / 32768.f);
+    EXPECT_FLOAT_EQ(clip->sampleAt(3), 985 / 32768.f);
 
     const auto trimmed = decodeWav(wav({.factSamples = 6, .data = oneBlock}), "loop", error);
     ASSERT_NE(trimmed, nullptr) << error;
@@ -86,9 +90,9 @@ TEST(AdpcmTest, DecodesNibblesLowFirstWithTheirSignAndStep) {
     const auto two = decodeWav(wav({.data = twoBlocks}), "loop", error);
     ASSERT_NE(two, nullptr) << error;
     ASSERT_EQ(two->frameCount(), 12u);
-    EXPECT_FLOAT_EQ(two->samples()[9], -1000 / 32768.f) << "each block starts from its own sample";
+    EXPECT_FLOAT_EQ(two->sampleAt(9), -1000 / 32768.f) << "each block starts from its own sample";
     // Nibble 8: minus step/8 of step 19 at index 10.
-    EXPECT_FLOAT_EQ(two->samples()[10], -1002 / 32768.f);
+    EXPECT_FLOAT_EQ(two->sampleAt(10), -1002 / 32768.f);
 }
 
 TEST(AdpcmTest, ImpossibleStreamsAreRefusedWithTheReason) {
@@ -111,6 +115,44 @@ TEST(AdpcmTest, ImpossibleStreamsAreRefusedWithTheReason) {
         EXPECT_EQ(decodeWav(wav(c.image), "bad", error), nullptr) << c.what;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
     }
+}
+
+// The long loops are read when first played and held in memory only while in use: the last two
+// asked for, and any a voice still plays. A broken one is an error when it is asked for.
+TEST(AdpcmTest, LongLoopsAreReadWhenPlayedAndLetGoWhenNotInUse) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("furrow-loops-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path shipped = fs::path(FURROW_ASSETS) / "sounds";
+    for (const char* name : {"music_corn", "music_wheat", "ambience_wheat", "button"})
+        fs::copy_file(shipped / (std::string(name) + ".wav"), dir / (std::string(name) + ".wav"));
+    {
+        std::ofstream broken(dir / "music_broken.wav", std::ios::binary);
+        Bytes cut = wav({.data = oneBlock});
+        cut[22] = 2;  // stereo ADPCM
+        broken.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    }
+    AudioLibrary library;
+    EXPECT_TRUE(library.loadFolder(dir).empty());
+    EXPECT_EQ(library.names(),
+              (std::vector<std::string>{"ambience_wheat", "button", "music_broken", "music_corn", "music_wheat"}));
+    EXPECT_EQ(library.deferredInMemory(), 0u) << "nothing long in memory before it is played";
+    EXPECT_EQ(library.find("music_broken"), nullptr) << "refused (and logged) when asked for";
+
+    auto playing = library.find("music_corn");  // as a voice holds what it plays
+    ASSERT_NE(playing, nullptr);
+    EXPECT_NEAR(playing->length(), 68.57, 0.01);
+    EXPECT_EQ(library.find("music_corn"), playing) << "one copy";
+    ASSERT_NE(library.find("ambience_wheat"), nullptr);
+    ASSERT_NE(library.find("music_wheat"), nullptr);
+    EXPECT_EQ(library.deferredInMemory(), 3u) << "the two asked for last, and the one still playing";
+    playing.reset();
+    EXPECT_EQ(library.deferredInMemory(), 2u) << "let go once nothing plays it";
+    const auto again = library.find("music_corn");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->frameCount(), 1512000u) << "read again, the same";
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -195,12 +195,12 @@ TEST(ShippedSoundsTest, EveryClipLoadsAsSmallMonoAndTheLoopsJoinUp) {
         EXPECT_LE(clip->length(), loop.maxSeconds) << loop.name;
         // Where it repeats it steps no further than its neighbouring samples usually do (noise
         // and bird song step far more than a tone).
-        const auto& s = clip->samples();
-        std::vector<float> steps(s.size() - 1);
-        for (std::size_t i = 0; i + 1 < s.size(); ++i) steps[i] = std::fabs(s[i + 1] - s[i]);
+        const std::size_t n = clip->sampleCount();
+        std::vector<float> steps(n - 1);
+        for (std::size_t i = 0; i + 1 < n; ++i) steps[i] = std::fabs(clip->sampleAt(i + 1) - clip->sampleAt(i));
         std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
         const float usual = std::max(0.03f, steps[steps.size() * 99 / 100]);
-        const float seam = std::fabs(s.back() - s.front());
+        const float seam = std::fabs(clip->sampleAt(n - 1) - clip->sampleAt(0));
         EXPECT_LT(seam, usual) << loop.name << " jumps where it repeats";
     }
 }
