@@ -193,8 +193,8 @@ void SceneRenderer::gather(const World& world) {
         // Flat things (the ground, painted fields) and small ones cast nothing worth a shadow.
         const glm::vec3 size = g->bounds.size() * glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                                             glm::length(glm::vec3(model[2])));
-        d.casts = r->castShadows && !d.transparent && std::min({size.x, size.y, size.z}) > 0.02f &&
-                  d.radius >= sunShadows_.minCasterRadius;
+        d.flat = std::min({size.x, size.y, size.z}) <= 0.02f;
+        d.casts = r->castShadows && !d.transparent && !d.flat && d.radius >= sunShadows_.minCasterRadius;
         drawables_.push_back(d);
     }
 
@@ -382,6 +382,7 @@ void SceneRenderer::drawView(const View& v) {
     }
 
     const std::size_t opaqueCount = cullAndOrder(drawables_, frustumPlanes(v.viewProjection), v.eye, order_, stats_.culled);
+    orderBatchesNearFirst(opaqueCount);
     staged_.clear();
     for (std::uint32_t i : order_) staged_.push_back(drawables_[i].instance);
     stats_.instances += static_cast<int>(staged_.size());
@@ -421,6 +422,30 @@ void SceneRenderer::drawView(const View& v) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+// Opaque batches nearest first, flat ones (the ground) last: what stands in front fills the depth
+// buffer before the big surfaces behind it are shaded, so their hidden pixels cost nothing.
+void SceneRenderer::orderBatchesNearFirst(std::size_t opaqueCount) {
+    batches_.clear();
+    for (std::size_t i = 0; i < opaqueCount;) {
+        const Drawable& first = drawables_[order_[i]];  // the batch's nearest (see cullAndOrder)
+        std::size_t j = i + 1;
+        while (j < opaqueCount) {
+            const Drawable& d = drawables_[order_[j]];
+            if (d.mesh != first.mesh || d.texture != first.texture || d.cutout != first.cutout) break;
+            ++j;
+        }
+        batches_.push_back({first.flat, first.distance, i, j});
+        i = j;
+    }
+    std::sort(batches_.begin(), batches_.end(),
+              [](const Batch& a, const Batch& b) { return a.flat != b.flat ? b.flat : a.distance < b.distance; });
+    reordered_.clear();
+    for (const Batch& b : batches_)
+        reordered_.insert(reordered_.end(), order_.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                          order_.begin() + static_cast<std::ptrdiff_t>(b.end));
+    std::copy(reordered_.begin(), reordered_.end(), order_.begin());
 }
 
 // The shadow map of the casters near the view, fitted to it (see SunShadows.h).

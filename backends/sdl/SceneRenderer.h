@@ -92,6 +92,7 @@ private:
         GLuint texture;
         bool transparent, cutout;
         bool casts, receives;  // the sun's shadow map
+        bool flat;             // no thickness (the ground, roads, painted fields)
         Instance instance;
         glm::vec3 centre;
         float radius;
@@ -110,6 +111,7 @@ private:
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     void gather(const World& world);
     void prepareLights(const World& world);
+    void orderBatchesNearFirst(std::size_t opaqueCount);
     void prepareSunShadows(const View& view);
     void drawView(const View& view);
     GlProgram* useMeshVariant(unsigned features, const View& view);
@@ -145,7 +147,13 @@ private:
 
     // This frame's scene, gathered once and drawn by every view.
     std::vector<Drawable> drawables_;
-    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> order_, reordered_;
+    struct Batch {
+        bool flat;
+        float distance;
+        std::size_t begin, end;
+    };
+    std::vector<Batch> batches_;
     std::vector<Instance> staged_;
     struct Particle {
         glm::vec3 position;
