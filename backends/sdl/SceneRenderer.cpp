@@ -54,8 +54,12 @@ bool SceneRenderer::init(std::string& error) {
     if (!skyProgram_.build("sky", skyVertex, skyFragment, error) ||
         !skyFogProgram_.build("sky FOG", skyVertex, withDefines(skyFragment, fogDefine), error) ||
         !particleProgram_.build("particles", particleVertex, particleFragment, error) ||
-        !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error) || !sunShadows_.init(error))
+        !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error))
         return false;
+    // Without a shadow map the sun still lights; vehicles keep their blobs.
+    std::string shadowError;
+    sunShadowsAvailable_ = sunShadows_.init(shadowError);
+    if (!sunShadowsAvailable_) log::warn("{}; the sun casts no shadows", shadowError);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -181,7 +185,6 @@ void SceneRenderer::gather(const World& world) {
         d.texture = textures_.material(m.mainTexture);
         d.transparent = m.isTransparent();
         d.cutout = m.renderMode == RenderMode::Cutout;
-        d.receives = r->receiveShadows;
         d.instance.model = o.transform().localToWorld();
         d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
         d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
@@ -190,11 +193,7 @@ void SceneRenderer::gather(const World& world) {
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
-        // Flat things (the ground, painted fields) and small ones cast nothing worth a shadow.
-        const glm::vec3 size = g->bounds.size() * glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                                            glm::length(glm::vec3(model[2])));
-        d.flat = std::min({size.x, size.y, size.z}) <= 0.02f;
-        d.casts = r->castShadows && !d.transparent && !d.flat && d.radius >= sunShadows_.minCasterRadius;
+        setShadowTraits(d, *r);
         drawables_.push_back(d);
     }
 
@@ -214,6 +213,16 @@ void SceneRenderer::gather(const World& world) {
         if (const auto patch = shadow->patch())
             shadows_.push_back({{patch->centre, patch->heading}, patch->size});
     }
+}
+
+// Flat things (the ground, roads, painted fields) and small ones cast nothing worth a shadow.
+void SceneRenderer::setShadowTraits(Drawable& d, const MeshRenderer& r) const {
+    const glm::mat4& m = d.instance.model;
+    const glm::vec3 size = d.mesh->bounds.size() *
+                           glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    d.flat = std::min({size.x, size.y, size.z}) <= 0.02f;
+    d.casts = r.castShadows && !d.transparent && !d.flat && d.radius >= sunShadows_.minCasterRadius;
+    d.receives = r.receiveShadows;
 }
 
 void SceneRenderer::prepareLights(const World& world) {
@@ -286,7 +295,7 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
         v.clear = {camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1};
         if (v.sky && !lights_.hasSettings) lights_.skyColor = rgb(camera->clearColor);
         // The first camera that shows shadows gets the map fitted to its view.
-        if (v.shadows && lights_.sunShadows && !sunShadowsReady_) prepareSunShadows(v);
+        if (v.shadows && lights_.sunShadows && sunShadowsAvailable_ && !sunShadowsReady_) prepareSunShadows(v);
         drawView(v);
         any = true;
     }
@@ -298,7 +307,6 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    sunShadowsReady_ = false;  // the mini-map's view is not the one the map was fitted to
     miniMapDrawn_ = false;
     View map;
     if (miniMapView(world, map)) {

@@ -35,6 +35,7 @@
 
 namespace furrow {
 class Camera;
+class MeshRenderer;
 class World;
 }  // namespace furrow
 
@@ -110,6 +111,7 @@ private:
 
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     void gather(const World& world);
+    void setShadowTraits(Drawable& d, const MeshRenderer& renderer) const;
     void prepareLights(const World& world);
     void orderBatchesNearFirst(std::size_t opaqueCount);
     void prepareSunShadows(const View& view);
@@ -127,6 +129,7 @@ private:
     MeshPrograms meshPrograms_;
     GlProgram skyProgram_, skyFogProgram_, particleProgram_, shadowProgram_;
     SunShadows sunShadows_;
+    bool sunShadowsAvailable_ = false;
     bool sunShadowsReady_ = false;  // the map was drawn this frame
     std::uint64_t viewStamp_ = 0;
     GlProgram* meshProgram_ = nullptr;  // the variant in use
