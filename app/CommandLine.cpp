@@ -67,8 +67,8 @@ int runFrames(Runtime& runtime, std::int64_t frames) {
     return 0;
 }
 
-// What the autopilot is to play, from --mode, --level and --all; nothing (with the message
-// printed) for a bad choice.
+}  // namespace
+
 std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
     AutopilotPlan plan;
     if (options.scene) plan.scene = *options.scene;
@@ -95,6 +95,8 @@ std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
     plan.fromMenu = options.fromMenu;
     return plan;
 }
+
+namespace {
 
 // The demonstration of a plain headless run: from the first scene the autopilot walks through the
 // menus into level 1 of every mode, plays it and goes home, and tells the story as it goes.
@@ -196,8 +198,7 @@ bool holdsScenes(const std::filesystem::path& assets) {
 
 }  // namespace
 
-// The network state and the ad networks' draws asked for on the command line.
-static void applyAdOptions(const CommandLineOptions& o, RuntimeSettings& settings) {
+void applyAdOptions(const CommandLineOptions& o, RuntimeSettings& settings) {
     if (o.network == "none") settings.network = Reachability::NotReachable;
     else if (o.network == "carrier") settings.network = Reachability::ViaCarrierData;
     else if (o.network == "local") settings.network = Reachability::ViaLocalAreaNetwork;

@@ -6,6 +6,9 @@
 
 namespace furrow {
 
+struct AutopilotPlan;
+struct RuntimeSettings;
+
 struct CommandLineOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;  // run this many frames, then exit
@@ -35,6 +38,12 @@ struct CommandLineOptions {
 // Parses the arguments into `options`. Returns nothing when the program should go on, otherwise
 // the exit code: 0 after --help or --version, 2 for a bad command line (the message is printed).
 std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLineOptions& options);
+
+// What the autopilot is to play, from --mode, --level and --all; nothing (with the message
+// printed) for a bad choice.
+std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options);
+// The network state and the ad networks' draws asked for on the command line.
+void applyAdOptions(const CommandLineOptions& options, RuntimeSettings& settings);
 
 // Runs the program as the options say and returns its exit code: 0 when it ends normally, 1 when
 // a script fails or the program cannot start, 2 for a request it cannot serve.

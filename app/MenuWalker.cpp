@@ -35,25 +35,44 @@ bool firstArgumentIs(const EventCall& call, int value) {
 // `disabledToo`, also a disabled button on an object that is shown (a locked level's).
 Button* buttonCalling(const World& world, std::string_view operation, std::optional<int> argument = std::nullopt,
                       bool disabledToo = false) {
-    for (Button* b : world.findAll<Button>()) {
-        if (!b->isLive() && !(disabledToo && b->object().activeInHierarchy())) continue;
+    auto calls = [&](const Button* b) {
         for (const EventCall& call : b->onClick.calls)
-            if (call.operation == operation && (!argument || firstArgumentIs(call, *argument))) return b;
+            if (call.operation == operation && (!argument || firstArgumentIs(call, *argument))) return true;
+        return false;
+    };
+    Button* found = nullptr;
+    if (!disabledToo) {
+        world.forEachLive<Button>([&](Button* b) {
+            if (!found && calls(b)) found = b;
+        });
+        return found;
     }
-    return nullptr;
+    // Disabled buttons are in no live list: a walk over the shown objects.
+    world.visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy())
+            o.visitAll<Button>([&](Button* b) {
+                if (!found && calls(b)) found = b;
+            });
+        return found != nullptr;
+    });
+    return found;
 }
 
 // A live button that shows an object carrying `className` (a "setActive" call with true).
 Button* buttonOpening(const World& world, std::string_view className) {
-    for (Button* b : world.findAll<Button>()) {
-        if (!b->isLive() || !b->interactable) continue;
+    Button* found = nullptr;
+    world.forEachLive<Button>([&](Button* b) {
+        if (found || !b->interactable) return;
         for (const EventCall& call : b->onClick.calls) {
             const SceneObject* target = call.target.get();
             const bool* on = call.arguments.empty() ? nullptr : call.arguments.front().as<bool>();
-            if (call.operation == "setActive" && on && *on && target && componentByClass(*target, className)) return b;
+            if (call.operation == "setActive" && on && *on && target && componentByClass(*target, className)) {
+                found = b;
+                return;
+            }
         }
-    }
-    return nullptr;
+    });
+    return found;
 }
 
 std::string stringField(const Component* c, std::string_view field) {
@@ -135,8 +154,7 @@ bool MenuWalker::stepMenu() {
             if (scene != "menu") return false;
             if (Button* ok = buttonCalling(world, "CreateName")) {
                 std::string name;
-                for (InputField* f : world.findAll<InputField>())
-                    if (f->isLive()) name = f->text;
+                world.forEachLive<InputField>([&](const InputField* f) { name = f->text; });
                 say(fmt::format("The menu asks who is farming: keep the avatar and the proposed name \"{}\".", name));
                 tap(*ok);
             }

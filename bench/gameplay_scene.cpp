@@ -1,5 +1,8 @@
 // Loading the shipped gameplay scene (every mode, level and vehicle): reading and checking the
-// file with its prefabs, and building it, as SceneLoader::loadNow does before switching.
+// file with its prefabs, and building it, as SceneLoader::loadNow does before switching; the same
+// with 8 times the objects (is the load linear?); and the whole load, switch included, of a
+// running game against loading the same scene again (its parsed form reused).
+#include "app/Runtime.h"
 #include "app/TypeRegistration.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -9,10 +12,16 @@
 #include "game/level/LevelFlowTypes.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <sstream>
 
 using namespace furrow;
 
@@ -102,5 +111,138 @@ void gameplayCheckedAgain(benchmark::State& state) {
     state.counters["again/first"] = again / first;
 }
 BENCHMARK(gameplayCheckedAgain)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- 8 times the objects
+
+using Json = nlohmann::json;
+
+void collectIds(const Json& object, std::set<std::string>& ids) {
+    if (auto id = object.find("id"); id != object.end() && id->is_string()) ids.insert(id->get<std::string>());
+    if (auto children = object.find("children"); children != object.end())
+        for (const Json& child : *children) collectIds(child, ids);
+}
+
+// Ids of the copied subtree get `suffix`, and so do references to them; references out of it stay.
+void renameInCopy(Json& j, const std::set<std::string>& ids, const std::string& suffix) {
+    if (j.is_object()) {
+        for (const char* key : {"id", "ref"})
+            if (auto it = j.find(key); it != j.end() && it->is_string() && ids.count(it->get<std::string>()))
+                *it = it->get<std::string>() + suffix;
+        for (auto& [key, value] : j.items()) renameInCopy(value, ids, suffix);
+    } else if (j.is_array()) {
+        for (Json& e : j) renameInCopy(e, ids, suffix);
+    }
+}
+
+// The gameplay scene with `copies` more copies of its scenery (the "World" root: ground, farms,
+// fields, trees), each with ids of its own.
+std::string gameplayWithCopies(const std::filesystem::path& file, int copies) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    Json scene = Json::parse(text.str(), nullptr, true, true);
+    Json& objects = scene["objects"];
+    const auto world = std::find_if(objects.begin(), objects.end(), [](const Json& o) { return o.value("id", "") == "world"; });
+    if (world == objects.end()) return {};
+    std::set<std::string> ids;
+    collectIds(*world, ids);
+    const Json original = *world;
+    for (int k = 1; k <= copies; ++k) {
+        Json copy = original;
+        renameInCopy(copy, ids, "_copy" + std::to_string(k));
+        copy["name"] = "World copy " + std::to_string(k);
+        objects.push_back(std::move(copy));
+    }
+    return scene.dump();
+}
+
+double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& objects, std::string& error) {
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    SceneParseResult result = parseSceneText(f.registry, text, "gameplay.json", f.options);
+    if (!result.ok()) {
+        error = formatErrors(result.errors);
+        return 0;
+    }
+    std::unique_ptr<Scene> scene = f.world.makeScene("gameplay");
+    if (!buildScene(*result.plan, *scene).empty()) error = "build failed";
+    const auto t1 = Clock::now();
+    objects = result.plan->objectCount();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// The scene as shipped and with about 8 times its objects, loaded in turns in the same run:
+// "time x8/x1" against "objects x8/x1", and "per_object x8/x1" near 1 for a linear load.
+void gameplayLoadEightTimes(benchmark::State& state) {
+    Fixture f;
+    const std::string once = gameplayWithCopies(f.file, 0);
+    std::size_t objectsOnce = 0, objectsOneMore = 0;
+    std::string error;
+    parseAndBuildSeconds(f, once, objectsOnce, error);
+    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 1), objectsOneMore, error);
+    if (!error.empty() || objectsOneMore <= objectsOnce) {
+        state.SkipWithError(error.empty() ? "the scene has no scenery to copy" : error.c_str());
+        return;
+    }
+    // Copies enough for 8 times the objects of the scene as shipped.
+    const auto perCopy = static_cast<double>(objectsOneMore - objectsOnce);
+    const int copies = static_cast<int>(std::lround(7 * static_cast<double>(objectsOnce) / perCopy));
+    const std::string eight = gameplayWithCopies(f.file, copies);
+    double onceSeconds = 0, eightSeconds = 0;
+    std::size_t objectsEight = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        onceSeconds += parseAndBuildSeconds(f, once, objectsOnce, error);
+        eightSeconds += parseAndBuildSeconds(f, eight, objectsEight, error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        ++rounds;
+    }
+    const double objectRatio = static_cast<double>(objectsEight) / static_cast<double>(objectsOnce);
+    state.counters["x1_ms"] = onceSeconds * 1e3 / static_cast<double>(rounds);
+    state.counters["x8_ms"] = eightSeconds * 1e3 / static_cast<double>(rounds);
+    state.counters["objects_x1"] = static_cast<double>(objectsOnce);
+    state.counters["objects_x8"] = static_cast<double>(objectsEight);
+    state.counters["time x8/x1"] = eightSeconds / onceSeconds;
+    state.counters["per_object x8/x1"] = eightSeconds / onceSeconds / objectRatio;
+}
+BENCHMARK(gameplayLoadEightTimes)->Unit(benchmark::kMillisecond);
+
+// The whole load of the gameplay scene in a running game (read, check, build, switch, start),
+// the first time and then again in the same process (its parsed form reused): "again/first".
+void gameplayLoadAgain(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto data = std::filesystem::temp_directory_path() / "furrow-bench-gameplay-load";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    double first = 0, again = 0;
+    long rounds = 0;
+    for (auto _ : state) {
+        RuntimeSettings settings;
+        settings.dataDirectory = data;
+        settings.assetsDirectory = FURROW_ASSETS;
+        settings.writeLogFile = false;
+        Runtime runtime(std::move(settings));
+        std::string error;
+        const auto t0 = Clock::now();
+        const bool firstOk = runtime.scenes().loadNow("gameplay", &error);
+        const auto t1 = Clock::now();
+        const bool againOk = firstOk && runtime.scenes().loadNow("gameplay", &error);
+        const auto t2 = Clock::now();
+        if (!againOk) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        first += std::chrono::duration<double>(t1 - t0).count();
+        again += std::chrono::duration<double>(t2 - t1).count();
+        ++rounds;
+    }
+    state.counters["first_ms"] = first * 1e3 / static_cast<double>(rounds);
+    state.counters["again_ms"] = again * 1e3 / static_cast<double>(rounds);
+    state.counters["again/first"] = again / first;
+}
+BENCHMARK(gameplayLoadAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

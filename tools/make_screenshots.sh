@@ -2,13 +2,17 @@
 # Remakes the README's pictures: the game itself plays each level with the autopilot in a
 # 1280x720 window (under Xvfb when there is no display) and saves the last frame. The window runs
 # at real speed, so a busy machine shows a moment a little earlier or later in the level.
-#   tools/make_screenshots.sh [build/furrow]
+#   tools/make_screenshots.sh [build/furrow] [picture...]   (default: all of them)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 furrow=${1:-build/furrow}
+shift || true
+wanted=" $* "
+want() { [ "$wanted" = "  " ] || [[ "$wanted" == *" $1 "* ]]; }
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 shot() {  # name mode level frames
+  want "$1" || return 0
   local run=("$furrow" --autopilot --mode "$2" --level "$3" --frames "$4" --screenshot "docs/$1.png"
              --data-dir "$data/$1")
   if [ -n "${DISPLAY:-}" ]; then "${run[@]}"; else xvfb-run -a -s "-screen 0 1280x720x24" "${run[@]}"; fi
@@ -16,6 +20,7 @@ shot() {  # name mode level frames
 # The menu pictures: a player who has accepted the consent and chosen a name and an avatar.
 menu_shot() {  # name frames options...
   local name=$1 frames=$2; shift 2
+  want "$name" || return 0
   local dir="$data/$name"
   mkdir -p "$dir"
   printf 'prefs.set_int("IsFirstTime", 1)\nprefs.set_int("AvatarCalled", 1)\nprefs.set_string("SelectedAvatarName", "Sam")\nprefs.save()\n' > "$dir/prep.lua"

@@ -28,9 +28,9 @@ float workSpeed(TaskType kind) { return taskKind(kind).speed; }
 std::string taskName(TaskType kind) { return enumeratorName(taskTypeNames, static_cast<std::int32_t>(kind)); }
 
 bool hasLiveCollider(const SceneObject& object) {
-    for (const Collider* c : object.getAll<Collider>())
-        if (c->isLive()) return true;
-    return false;
+    bool live = false;
+    object.visitAll<Collider>([&](const Collider* c) { live = live || c->isLive(); });
+    return live;
 }
 
 // A live button whose click calls one of `operations`.

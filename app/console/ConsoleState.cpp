@@ -231,11 +231,24 @@ std::vector<Component*> Impl::componentsOf(const ClassInfo& type, bool inactiveT
     std::vector<Component*> out;
     world.visitObjects([&](SceneObject& o) {
         if (!inactiveToo && !o.activeInHierarchy()) return false;
-        for (Component* c : o.getAll<Component>())
+        o.visitAll<Component>([&](Component* c) {
             if (registry.isInstance(*c, type)) out.push_back(c);
+        });
         return false;
     });
     return out;
+}
+
+Component* Impl::nthComponentOf(const ClassInfo& type, std::size_t n, bool inactiveToo) const {
+    Component* found = nullptr;
+    world.visitObjects([&](SceneObject& o) {
+        if (!inactiveToo && !o.activeInHierarchy()) return false;
+        o.visitAll<Component>([&](Component* c) {
+            if (!found && registry.isInstance(*c, type) && --n == 0) found = c;
+        });
+        return found != nullptr;
+    });
+    return found;
 }
 
 

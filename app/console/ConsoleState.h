@@ -150,6 +150,8 @@ struct ScriptConsoleState {
     void pushGame(lua_State* L) const;
     // In scene order; objects inactive in the hierarchy only with `inactiveToo`.
     std::vector<Component*> componentsOf(const ClassInfo& type, bool inactiveToo = false) const;
+    // The n-th of those (from 1), or nullptr; the walk stops there and builds no list.
+    Component* nthComponentOf(const ClassInfo& type, std::size_t n, bool inactiveToo = false) const;
 
     // ---- values ----
     static constexpr int maxValueDepth = 32;

@@ -91,8 +91,7 @@ int findNth(lua_State* L, const char* what, bool inactiveToo) {
     const ClassInfo& type = c.componentClass(checkString(L, 1, what));
     const std::int64_t i = lua_isnoneornil(L, 2) ? 1 : checkInteger(L, 2, what);
     if (i < 1) throw ScriptError(std::string(what) + ": the index counts from 1, got " + std::to_string(i));
-    const std::vector<Component*> all = c.componentsOf(type, inactiveToo);
-    c.pushComponent(L, static_cast<std::size_t>(i) <= all.size() ? all[static_cast<std::size_t>(i - 1)] : nullptr);
+    c.pushComponent(L, c.nthComponentOf(type, static_cast<std::size_t>(i), inactiveToo));
     return 1;
 }
 

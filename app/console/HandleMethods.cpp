@@ -53,13 +53,12 @@ int objectGet(lua_State* L) {
     if (h.kind != HandleKind::Object) throw ScriptError("get: call it on an object, as object:get(type)");
     const ClassInfo& type = c.componentClass(checkString(L, 2, "get"));
     const Impl::Target t = c.resolve(h);
-    for (Component* comp : t.object->getAll<Component>()) {
-        if (c.registry.isInstance(*comp, type)) {
-            c.pushComponent(L, comp);
-            return 1;
-        }
-    }
-    lua_pushnil(L);
+    Component* found = nullptr;
+    t.object->visitAll<Component>([&](Component* comp) {
+        if (!found && c.registry.isInstance(*comp, type)) found = comp;
+    });
+    if (found) c.pushComponent(L, found);
+    else lua_pushnil(L);
     return 1;
 }
 

@@ -42,7 +42,6 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(3, arrays);
     if (miniMapFbo_) {
         glDeleteFramebuffers(1, &miniMapFbo_);
-        glDeleteRenderbuffers(1, &miniMapDepth_);
         glDeleteTextures(1, &miniMapColor_.id);
     }
 }
@@ -171,13 +170,12 @@ void SceneRenderer::sweepMeshes() {
 
 void SceneRenderer::gather(const World& world) {
     drawables_.clear();
-    for (MeshRenderer* r : world.findAll<MeshRenderer>()) {
-        if (!r->isLive()) continue;
+    world.forEachLive<MeshRenderer>([&](MeshRenderer* r) {
         const SceneObject& o = r->object();
         const MeshFilter* filter = o.get<MeshFilter>();
-        if (!filter) continue;
+        if (!filter) return;
         std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
-        if (!mesh || mesh->empty()) continue;
+        if (!mesh || mesh->empty()) return;
         GpuMesh* g = upload(mesh);
         const Material& m = r->drawnMaterial(0);
         Drawable d;
@@ -195,24 +193,22 @@ void SceneRenderer::gather(const World& world) {
         d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
         setShadowTraits(d, *r);
         drawables_.push_back(d);
-    }
+    });
 
     particles_.clear();
-    for (ParticleEffect* fx : world.findAll<ParticleEffect>()) {
-        if (!fx->isLive()) continue;
+    world.forEachLive<ParticleEffect>([&](const ParticleEffect* fx) {
         const float life = std::max(fx->lifetime, 1e-3f);
         for (const auto& p : fx->particles()) {
             const float age = std::clamp(p.age / life, 0.f, 1.f);
-            particles_.push_back({p.position, fx->startSize, {fx->color.r, fx->color.g, fx->color.b, fx->color.a * (1 - age * age)}});
+            particles_.push_back({p.position, p.size, {p.color.r, p.color.g, p.color.b, p.color.a * (1 - age * age)}});
         }
-    }
+    });
 
     shadows_.clear();
-    for (const GroundShadow* shadow : world.findAll<GroundShadow>()) {
-        if (!shadow->isLive()) continue;
+    world.forEachLive<GroundShadow>([&](const GroundShadow* shadow) {
         if (const auto patch = shadow->patch())
             shadows_.push_back({{patch->centre, patch->heading}, patch->size});
-    }
+    });
 }
 
 // Flat things (the ground, roads, painted fields) and small ones cast nothing worth a shadow.
@@ -271,12 +267,14 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see Camera.h: the left-handed world turns front faces clockwise
+#ifndef FURROW_GLES  // ES: the vertex shader always sets the point size
     glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
 
-    const std::vector<Camera*> cameras = Camera::inDrawOrder(world);
+    Camera::inDrawOrder(world, cameras_);
     bool any = false;
     sunShadowsReady_ = false;
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameras_) {
         if (camera->target != CameraTarget::Main) continue;
         View v;
         const glm::vec4 vp = glm::clamp(camera->viewport, glm::vec4(0), glm::vec4(1));
@@ -307,72 +305,11 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    miniMapDrawn_ = false;
-    View map;
-    if (miniMapView(world, map)) {
-        ensureMiniMapTarget();
-        glBindFramebuffer(GL_FRAMEBUFFER, miniMapFbo_);
-        map.viewport = {0, 0, miniMapPixels, miniMapPixels};
-        drawView(map);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        miniMapDrawn_ = true;
-    }
+    sunShadowsReady_ = false;  // the mini-map's view is not the one the map was fitted to
+    renderMiniMap(world);      // SceneRendererMiniMap.cpp
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebuffer.x, framebuffer.y);
     glBindVertexArray(0);
-}
-
-bool SceneRenderer::miniMapView(const World& world, View& out) {
-    const Camera* camera = nullptr;
-    for (Camera* c : Camera::inDrawOrder(world))
-        if (c->target == CameraTarget::MiniMap) {
-            camera = c;
-            break;
-        }
-    if (!camera) return false;
-
-    const glm::vec4 vp = camera->viewport;
-    miniMapHasViewport_ = !(vp.x == 0 && vp.y == 0 && vp.z == 1 && vp.w == 1) && vp.z > 0 && vp.w > 0;
-    miniMapViewport_ = vp;
-    out.particles = false;
-    out.shadows = false;
-    out.sky = false;
-    out.clearColour = true;
-    out.clear = glm::vec4(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1);
-    out.view = camera->view();
-    out.projection = camera->projection(1);
-    out.eye = camera->object().transform().position();
-    out.viewProjection = out.projection * out.view;
-    return true;
-}
-
-bool SceneRenderer::miniMapViewport(glm::vec4& out) const {
-    if (!miniMapHasViewport_) return false;
-    out = miniMapViewport_;
-    return true;
-}
-
-void SceneRenderer::ensureMiniMapTarget() {
-    if (miniMapFbo_) return;
-    glGenTextures(1, &miniMapColor_.id);
-    glBindTexture(GL_TEXTURE_2D, miniMapColor_.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, miniMapPixels, miniMapPixels, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    miniMapColor_.size = {miniMapPixels, miniMapPixels};
-    miniMapColor_.bottomUp = true;
-    glGenRenderbuffers(1, &miniMapDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, miniMapDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, miniMapPixels, miniMapPixels);
-    glGenFramebuffers(1, &miniMapFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, miniMapFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, miniMapColor_.id, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, miniMapDepth_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The HUD finds it as a picture; GL's rows run bottom up, which the HUD flips when drawing.
-    textures_.registerTarget(miniMapPicture, miniMapColor_);
 }
 
 void SceneRenderer::drawView(const View& v) {

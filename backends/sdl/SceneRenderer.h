@@ -1,6 +1,8 @@
 #pragma once
 // Draws the 3D world with OpenGL 3.3 core: every live camera in depth order into its part of the
-// screen, and the mini-map's top-down view into a texture the HUD shows.
+// screen, and, for the mini-map, a top-down picture of the whole level into a texture, drawn
+// once per level and again only when it changed (MiniMapPicture.h); the HUD shows the part the
+// mini-map camera looks at.
 //
 // Per frame, when the sun casts shadows (Light::shadows), the sun's shadow map of the casters near
 // the first camera (SunShadows.h). Per camera: opaque meshes (near to far), the sky where they
@@ -19,6 +21,7 @@
 // draws any more are let go.
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/MeshInstances.h"
+#include "backends/sdl/MiniMapPicture.h"
 #include "backends/sdl/ShaderVariants.h"
 #include "backends/sdl/SunShadows.h"
 #include "backends/sdl/Textures.h"
@@ -27,6 +30,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,7 +57,7 @@ struct RenderStats {
 
 class SceneRenderer {
 public:
-    static constexpr int miniMapPixels = 320;
+    static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
 
     SceneRenderer() = default;
@@ -68,9 +72,15 @@ public:
     // Draws the world into the default framebuffer of `framebuffer` pixels.
     void render(const World& world, glm::ivec2 framebuffer);
 
-    // After render(): whether there was a mini-map view this frame, and its texture.
+    // After render(): whether there was a mini-map view this frame, and the level's picture.
     bool hasMiniMap() const { return miniMapDrawn_; }
     const GlTexture& miniMapTexture() const { return miniMapColor_; }
+    // Where the mini-map camera's view lies on the picture (texture coordinates, rows bottom up):
+    // its bottom left, bottom right, top right and top left corners.
+    const std::array<glm::vec2, 4>& miniMapCorners() const { return miniMapCorners_; }
+    // The level area the picture covers, and how often it has been drawn.
+    const MapArea& miniMapArea() const { return miniMapRefresh_.area(); }
+    int miniMapRedraws() const { return miniMapRefresh_.redraws(); }
     // Where the mini-map camera asked to be shown (fractions of the screen, origin bottom left), or
     // nothing to let the HUD pick a corner.
     bool miniMapViewport(glm::vec4& out) const;
@@ -92,8 +102,8 @@ private:
         GpuMesh* mesh;
         GLuint texture;
         bool transparent, cutout;
-        bool casts, receives;  // the sun's shadow map
-        bool flat;             // no thickness (the ground, roads, painted fields)
+        bool casts = false, receives = false;  // the sun's shadow map
+        bool flat = false;     // no thickness (the ground, roads, painted fields)
         Instance instance;
         glm::vec3 centre;
         float radius;
@@ -121,8 +131,12 @@ private:
     void drawBatches(const View& view, std::size_t begin, std::size_t end);
     void drawShadows(const View& view);
     void drawParticles(const View& view);
-    void ensureMiniMapTarget();
+    // The mini-map (SceneRendererMiniMap.cpp).
+    void renderMiniMap(const World& world);
     bool miniMapView(const World& world, View& out);
+    MapArea gatherPicture(const World& world, float pad, float& top, float& bottom);
+    void drawMiniMapPicture(const MapArea& area, float top, float bottom, glm::vec4 ground);
+    void ensureMiniMapTarget();
     void sweepMeshes();
 
     Textures textures_;
@@ -143,6 +157,8 @@ private:
     bool miniMapDrawn_ = false;
     bool miniMapHasViewport_ = false;
     glm::vec4 miniMapViewport_{0};
+    MiniMapRefresh miniMapRefresh_;
+    std::array<glm::vec2, 4> miniMapCorners_{};
     bool ready_ = false;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
@@ -150,6 +166,7 @@ private:
 
     // This frame's scene, gathered once and drawn by every view.
     std::vector<Drawable> drawables_;
+    std::vector<Camera*> cameras_;  // kept from frame to frame, so drawing allocates nothing
     std::vector<std::uint32_t> order_, reordered_;
     struct Batch {
         bool flat;
@@ -157,6 +174,7 @@ private:
         std::size_t begin, end;
     };
     std::vector<Batch> batches_;
+    std::vector<Drawable> pictureDrawables_;  // the mini-map picture's, while it is looked at
     std::vector<Instance> staged_;
     struct Particle {
         glm::vec3 position;

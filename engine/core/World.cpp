@@ -278,15 +278,23 @@ void World::flushDestructions(bool all) {
     struct Done { bool& flag; ~Done() { flag = false; } } done{flushing_};
     // Destroying may queue more destructions (a component's destroyed moment); loop until stable.
     for (int round = 0; round < 16 && !pendingDestroys_.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroys_) (all || p.due <= time_.gameTime() + 1e-9 ? due : later).push_back(p);
-        pendingDestroys_ = std::move(later);
+        // The due ones move to a list kept from call to call (no allocation once it is big
+        // enough); the others stay queued in order.
+        std::vector<PendingDestroy>& due = dueDestroys_;
+        due.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pendingDestroys_.size(); ++i) {
+            PendingDestroy& p = pendingDestroys_[i];
+            if (all || p.due <= time_.gameTime() + 1e-9) due.push_back(std::move(p));
+            else if (kept++ != i) pendingDestroys_[kept - 1] = std::move(p);
+        }
+        pendingDestroys_.erase(pendingDestroys_.begin() + static_cast<std::ptrdiff_t>(kept), pendingDestroys_.end());
         if (due.empty()) return;
         for (auto& p : due) {
             if (SceneObject* o = p.object.get()) destroyNow(*o);
             else if (Component* c = p.component.get()) destroyNow(*c);
         }
+        due.clear();
     }
 }
 
@@ -421,6 +429,34 @@ SceneObject* World::findByPath(std::string_view path) const {
     for (Scene* scene : scenes())
         if (SceneObject* o = scene->find(path)) return o;
     return nullptr;
+}
+
+bool World::precedes(const SceneObject& a, const SceneObject& b) const {
+    if (&a == &b) return false;
+    auto depth = [](const SceneObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    const SceneObject* x = &a;
+    const SceneObject* y = &b;
+    int dx = depth(x), dy = depth(y);
+    for (; dx > dy; --dx)
+        if ((x = x->parent_) == y) return false;  // b is an ancestor of a
+    for (; dy > dx; --dy)
+        if ((y = y->parent_) == x) return true;  // a is an ancestor of b
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    // Now siblings: the earlier of them in their parent or their scene.
+    if (!x->parent_ && x->scene_ != y->scene_) return x->scene_ == activeScene_.get();
+    const auto& siblings = x->parent_ ? x->parent_->children_ : x->scene_->roots_;
+    for (const auto& s : siblings) {
+        if (s.get() == x) return true;
+        if (s.get() == y) return false;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- the frame

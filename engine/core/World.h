@@ -95,6 +95,9 @@ public:
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
     // By path from a root, inactive objects included.
     SceneObject* findByPath(std::string_view path) const;
+    // Whether `a` comes before `b` in the order of the queries (the active scene before the
+    // persistent one, depth first, a parent before its children). Walks up, not over, the scene.
+    bool precedes(const SceneObject& a, const SceneObject& b) const;
     template <class T>
     T* findFirst() const {
         T* found = nullptr;
@@ -233,6 +236,7 @@ private:
     std::vector<DelayedCall> delayedCalls_;
     std::uint64_t nextCallSequence_ = 1;
     std::vector<PendingDestroy> pendingDestroys_;
+    std::vector<PendingDestroy> dueDestroys_;  // flushDestructions' working list
     bool inFrame_ = false;
     // Moments running outside a frame (scene start, activation, adding components): destruction
     // asked for meanwhile waits until the outermost of them has returned.

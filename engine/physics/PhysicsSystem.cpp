@@ -28,10 +28,10 @@ void PhysicsSystem::install(World& world) {
     world_ = &world;
     world.addSystem(*this);
     world.provide<PhysicsSystem>(this);
-    for (RigidBody* body : world.findAll<RigidBody>())
-        if (body->isLive()) addBody(*body);
-    for (Collider* collider : world.findAll<Collider>())
-        if (collider->isLive() && collider->proxy_ == Collider::noProxy) addCollider(*collider);
+    world.forEachLive<RigidBody>([&](RigidBody* body) { addBody(*body); });
+    world.forEachLive<Collider>([&](Collider* collider) {
+        if (collider->proxy_ == Collider::noProxy) addCollider(*collider);
+    });
 }
 
 void PhysicsSystem::uninstall() {
@@ -158,7 +158,8 @@ void PhysicsSystem::physicsStepped(World&) {
     for (std::uint32_t id : moving_) queryMoving(id, false);
     // Colliders the queries met that had moved unseen: placed anew, then they look around too.
     while (!stale_.empty()) {
-        std::vector<std::uint32_t> late;
+        std::vector<std::uint32_t>& late = late_;
+        late.clear();
         for (std::uint32_t id : stale_) {
             Proxy& p = proxies_[id];
             p.stale = false;
@@ -285,7 +286,8 @@ void PhysicsSystem::removeFromGrid(std::uint32_t id) {
                     assert(at != items.end());
                     *at = items.back();
                     items.pop_back();
-                    if (items.empty()) cells_.erase(it);
+                    // An empty cell stays with its storage: a collider moving back and forth
+                    // over cells allocates nothing after the first pass.
                 }
     }
     p.inGrid = false;

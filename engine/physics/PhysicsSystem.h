@@ -25,6 +25,7 @@
 #include "engine/physics/Shapes.h"
 
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -162,14 +163,18 @@ private:
     std::vector<std::uint32_t> bodied_;   // proxies under a body
     bool bodiedDirty_ = false;
     std::vector<std::uint32_t> stale_;    // met by a query, moved since last seen
+    std::vector<std::uint32_t> late_;     // stale ones placed anew, to query (kept storage)
     std::uint32_t restingCursor_ = 0;
     std::vector<std::uint32_t> large_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+    // Grid cells and the contact index take their nodes from a pool: a cell or contact made
+    // where one was dropped before reuses its memory instead of asking the heap.
+    std::pmr::unsynchronized_pool_resource pool_;
+    std::pmr::unordered_map<std::uint64_t, std::pmr::vector<std::uint32_t>> cells_{&pool_};
 
     std::vector<RigidBody*> bodies_;
 
     std::vector<Contact> contacts_;
-    std::unordered_map<std::uint64_t, std::uint32_t> contactIndex_;
+    std::pmr::unordered_map<std::uint64_t, std::uint32_t> contactIndex_{&pool_};
 
     std::vector<Event> events_;
     std::vector<Event> pendingLeaves_;

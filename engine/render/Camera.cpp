@@ -32,18 +32,28 @@ glm::vec3 Camera::worldToViewport(glm::vec3 world, float aspect) const {
     return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -eye.z};
 }
 
+void Camera::inDrawOrder(const World& world, std::vector<Camera*>& out) {
+    out.clear();
+    // An insertion that keeps equals in list order: cameras are few, and std::stable_sort would
+    // allocate a buffer on every call.
+    world.forEachLive<Camera>([&](Camera* c) {
+        out.push_back(c);
+        for (std::size_t i = out.size() - 1; i > 0 && out[i - 1]->depth > c->depth; --i) std::swap(out[i], out[i - 1]);
+    });
+}
+
 std::vector<Camera*> Camera::inDrawOrder(const World& world) {
     std::vector<Camera*> cameras;
-    for (Camera* c : world.findAll<Camera>())
-        if (c->isLive()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    inDrawOrder(world, cameras);
     return cameras;
 }
 
-Camera* Camera::main(const World& world) {
-    for (Camera* c : inDrawOrder(world))
-        if (c->target == CameraTarget::Main) return c;
-    return nullptr;
+Camera* Camera::first(const World& world, CameraTarget target) {
+    Camera* found = nullptr;
+    world.forEachLive<Camera>([&](Camera* c) {
+        if (c->target == target && (!found || c->depth < found->depth)) found = c;
+    });
+    return found;
 }
 
 void Camera::reflect(TypeRegistry& r) {

@@ -40,10 +40,14 @@ public:
     // the camera (negative behind it).
     glm::vec3 worldToViewport(glm::vec3 world, float aspect) const;
 
-    // Live cameras of the running scenes in draw order (by depth, then scene order).
+    // Live cameras of the running scenes in draw order (by depth, then the order they went live),
+    // into `out` (cleared first; a caller that keeps it allocates nothing once it is big enough).
+    static void inDrawOrder(const World& world, std::vector<Camera*>& out);
     static std::vector<Camera*> inDrawOrder(const World& world);
+    // The first camera in draw order drawing to `target`, or nullptr (allocates nothing).
+    static Camera* first(const World& world, CameraTarget target);
     // The first camera drawing to the screen, or nullptr.
-    static Camera* main(const World& world);
+    static Camera* main(const World& world) { return first(world, CameraTarget::Main); }
 
     static void reflect(TypeRegistry& registry);
 };

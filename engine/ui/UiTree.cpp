@@ -7,7 +7,6 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollArea.h"
 
-#include <algorithm>
 
 namespace furrow {
 
@@ -46,7 +45,7 @@ bool hasLiveCanvasAbove(const SceneObject& object) {
 }
 
 void walk(SceneObject& object, Canvas& canvas, const UiRect& parentRect, const UiNode* clipFrom,
-          const std::function<void(const UiNode&)>& visit) {
+          FunctionRef<void(const UiNode&)> visit) {
     if (!object.activeInHierarchy()) return;
     UiNode node;
     node.object = &object;
@@ -80,21 +79,34 @@ UiRect screenRectOf(const SceneObject& object) {
     return root ? r.scaled(root->scaleFactor()) : r;
 }
 
-void visitUi(const World& world, const std::function<void(const UiNode&)>& visit) {
-    std::vector<Canvas*> roots;
-    world.visitObjects([&](SceneObject& o) {
-        if (!o.activeInHierarchy()) return false;
-        if (Canvas* c = o.get<Canvas>(); c && c->isLive() && !hasLiveCanvasAbove(o)) roots.push_back(c);
-        return false;
-    });
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : roots) walk(canvas->object(), *canvas, canvas->rect(), nullptr, visit);
+void visitUi(const World& world, FunctionRef<void(const UiNode&)> visit) {
+    // Root canvases go by sorting order, ties in scene order. They are few: each pass over the
+    // live canvases picks the next one after the last walked, so nothing is stored or sorted.
+    auto after = [&world](const Canvas& a, const Canvas& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+        return world.precedes(b.object(), a.object());
+    };
+    const Canvas* last = nullptr;
+    for (;;) {
+        Canvas* next = nullptr;
+        world.forEachLive<Canvas>([&](Canvas* c) {
+            if ((last && !after(*c, *last)) || (next && !after(*next, *c))) return;
+            if (!hasLiveCanvasAbove(c->object())) next = c;
+        });
+        if (!next) return;
+        walk(next->object(), *next, next->rect(), nullptr, visit);
+        last = next;
+    }
+}
+
+void collectUi(const World& world, std::vector<UiNode>& out) {
+    out.clear();
+    visitUi(world, [&](const UiNode& n) { out.push_back(n); });
 }
 
 std::vector<UiNode> collectUi(const World& world) {
     std::vector<UiNode> nodes;
-    visitUi(world, [&](const UiNode& n) { nodes.push_back(n); });
+    collectUi(world, nodes);
     return nodes;
 }
 

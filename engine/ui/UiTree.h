@@ -3,9 +3,9 @@
 // Live root canvases go by sorting order (ties keep scene order); inside a canvas, objects go
 // depth first, a parent before its children, earlier siblings before later ones. Later nodes
 // are drawn over earlier ones, so the last node under a point is the top-most.
+#include "engine/core/FunctionRef.h"
 #include "engine/ui/UiRect.h"
 
-#include <functional>
 #include <vector>
 
 namespace furrow {
@@ -34,7 +34,11 @@ UiRect screenRectOf(const SceneObject& object);
 
 // Visits active objects under live root canvases in draw order. `visit` must not change the
 // hierarchy.
-void visitUi(const World& world, const std::function<void(const UiNode&)>& visit);
+// Neither allocates.
+void visitUi(const World& world, FunctionRef<void(const UiNode&)> visit);
+// The nodes into `out` (cleared first); a caller that keeps `out` allocates nothing once it is
+// big enough.
+void collectUi(const World& world, std::vector<UiNode>& out);
 std::vector<UiNode> collectUi(const World& world);
 
 }  // namespace furrow

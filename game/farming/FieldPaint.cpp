@@ -103,7 +103,8 @@ glm::vec4 FieldPaint::colorOf(std::uint8_t work, int column, int row) {
 void FieldPaint::recolor() {
     MeshFilter* filter = object().get<MeshFilter>();
     if (!filter || !filter->hasCustomMesh()) return;
-    std::vector<glm::vec4> colors(samples_.size());
+    std::vector<glm::vec4>& colors = colors_;  // kept: a repaint allocates nothing
+    colors.resize(samples_.size());
     for (int r = 0; r < rows_; ++r)
         for (int c = 0; c < columns_; ++c)
             colors[static_cast<std::size_t>(r * columns_ + c)] = colorOf(sample(c, r), c, r);

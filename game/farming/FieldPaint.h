@@ -59,6 +59,7 @@ private:
 
     int columns_ = 0, rows_ = 0;
     std::vector<std::uint8_t> samples_;
+    std::vector<glm::vec4> colors_;
     bool dirty_ = false;
     float sinceRefresh_ = 0;
 };

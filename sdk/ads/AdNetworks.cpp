@@ -110,15 +110,30 @@ glm::vec2 anchorOf(AdPosition position) {
 void AdNetworks::frameEnded(World&) {
     ScreenOverlay* overlay = world_.service<ScreenOverlay>();
     if (!overlay) return;
-    overlay->clear();
-    for (const auto& banner : primary_->banners()) {
-        if (!banner->visible()) continue;
-        std::weak_ptr<BannerView> weak = banner;
-        overlay->strips.push_back({anchorOf(banner->position()), glm::vec2(banner->size().width, banner->size().height),
-                                   banner->headline(), banner->icon(), [weak] {
-                                       if (auto b = weak.lock()) b->Click();
-                                   }});
-    }
+    overlay->panel.reset();
+    // The strips are brought up to date in place: a banner shown frame after frame keeps its
+    // strip (texts and click included), so a steady frame allocates nothing.
+    std::size_t shown = 0;
+    primary_->forEachBanner([&](const std::shared_ptr<BannerView>& banner) {
+        if (!banner->visible()) return;
+        if (shown == overlay->strips.size()) overlay->strips.emplace_back();
+        if (shown == stripBanners_.size()) stripBanners_.emplace_back();
+        ScreenOverlay::Strip& strip = overlay->strips[shown];
+        strip.anchor = anchorOf(banner->position());
+        strip.size = glm::vec2(banner->size().width, banner->size().height);
+        if (strip.text != banner->headline()) strip.text = banner->headline();
+        if (strip.picture != banner->icon()) strip.picture = banner->icon();
+        if (stripBanners_[shown].lock() != banner || !strip.onClick) {
+            std::weak_ptr<BannerView> weak = banner;
+            stripBanners_[shown] = weak;
+            strip.onClick = [weak] {
+                if (auto b = weak.lock()) b->Click();
+            };
+        }
+        ++shown;
+    });
+    overlay->strips.resize(shown);
+    stripBanners_.resize(shown);
     if (cover_) {
         const double wait = closeButtonIn();
         ScreenOverlay::Panel panel;

@@ -18,6 +18,7 @@
 
 namespace furrow::sdk::ads {
 
+class BannerView;
 class PrimaryNetwork;
 class VantorNetwork;
 
@@ -95,6 +96,7 @@ private:
     std::uint64_t sequence_ = 0;
     std::uint64_t pumps_ = 0;
     std::optional<Cover> cover_;
+    std::vector<std::weak_ptr<BannerView>> stripBanners_;  // the banner of each overlay strip
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::unique_ptr<PrimaryNetwork> primary_;
     std::unique_ptr<VantorNetwork> vantor_;

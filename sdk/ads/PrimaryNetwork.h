@@ -56,6 +56,9 @@ public:
 
     // Every banner view made and not destroyed, for the window to draw the visible ones.
     std::vector<std::shared_ptr<BannerView>> banners() const;
+    // The same, one at a time, building no list.
+    template <class Visit>
+    void forEachBanner(Visit&& visit) const;
     void track(const std::shared_ptr<BannerView>& banner) { banners_.push_back(banner); }
     std::shared_ptr<RewardBasedVideoAd>& sharedRewarded() { return rewarded_; }
 
@@ -115,6 +118,12 @@ private:
     bool visible_ = false, loaded_ = false, destroyed_ = false, hiddenByGame_ = false;
     int loadRequests_ = 0;
 };
+
+template <class Visit>
+void PrimaryNetwork::forEachBanner(Visit&& visit) const {
+    for (const auto& weak : banners_)
+        if (auto b = weak.lock(); b && !b->destroyed()) visit(b);
+}
 
 // A full-screen ad shown once per load.
 class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {

@@ -86,8 +86,12 @@ def systems():
         obj(id="sounds", name="SoundManager", comps=[
             comp("SoundManager", buttonClickSounds=["button"], popUpSounds=["popup"], alertSounds=["alert"],
                  taskDoneSounds=["task_done"], pickUpSounds=["pickup"], hitSounds=["hit"], hitSoundsFemale=["hit"],
-                 dieSounds=["hit"], audioSource=ref("sounds", "AudioSource"),
+                 dieSounds=["hit"], levelCompleteSounds=["level_won"], levelFailSounds=["level_lost"],
+                 audioSource=ref("sounds", "AudioSource"),
                  audioSourceBG=ref("music", "AudioSource"), audioSourceBgAmbience=ref("ambience", "AudioSource")),
+            # each crop mode its own music and ambience (by ModeType: Wheat, Corn, SunFlower)
+            comp("ModeSounds", musicClips=["music_wheat", "music_corn", "music_sunflower"],
+                 ambienceClips=["ambience_wheat", "ambience_corn", "ambience_sunflower"]),
             comp("AudioSource")], children=[
             obj(id="music", name="Music", tag="Music",
                 comps=[comp("AudioSource", clip="music", loop=True, playOnCreate=True, volume=0.5)]),
@@ -122,6 +126,7 @@ def camera():
         comp("Camera", fieldOfView=55, farClip=700),
         comp("DrivingCamera", distance=10, height=4, pitchAngle=14),
         comp("VehicleCameraOffset", OffsetPos=[0, 0, 5], delay=6),
+        comp("VehicleCameraWork"),
         comp("AudioListener")])
 
 

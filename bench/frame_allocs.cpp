@@ -1,0 +1,175 @@
+// Allocations per frame in steady driving: the autopilot plays Wheat level 4, and after a warm-up
+// every operator new of the next frames is counted (this program replaces the global operator
+// new). Headless, and in a window when there is a display to open one on.
+//
+// FURROW_ALLOC_TRACE=N prints the call stacks of the first N allocations counted (raw addresses;
+// `addr2line -Cfpe build/bench_frame_allocs` turns them into functions and lines).
+#include "app/Autopilot.h"
+#include "app/Runtime.h"
+#include "app/WindowRun.h"
+#include "game/level/LevelFlowTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#include <filesystem>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<std::uint64_t> counted{0};
+std::atomic<int> traceLeft{0};
+
+void noteAllocation() {
+    if (!counting.load(std::memory_order_relaxed)) return;
+    counted.fetch_add(1, std::memory_order_relaxed);
+    if (traceLeft.load(std::memory_order_relaxed) > 0 && traceLeft.fetch_sub(1) > 0) {
+        // backtrace() may allocate the first time it is called: not counted, we are inside a count.
+        counting = false;
+        void* frames[24];
+        const int n = backtrace(frames, 24);
+        static const char line[] = "---- allocation\n";
+        (void)!write(2, line, sizeof line - 1);
+        backtrace_symbols_fd(frames, n, 2);
+        counting = true;
+    }
+}
+
+void* allocate(std::size_t size) {
+    noteAllocation();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+    noteAllocation();
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try { return allocate(size); } catch (...) { return nullptr; }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try { return allocate(size); } catch (...) { return nullptr; }
+}
+void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+using namespace furrow;
+
+namespace {
+
+constexpr int warmUpFrames = 1200;  // the level loaded, the engine started, driving under way
+constexpr int countedFrames = 2400;
+
+RuntimeSettings settingsIn(const std::filesystem::path& data) {
+    RuntimeSettings settings;
+    settings.dataDirectory = data;
+    settings.assetsDirectory = FURROW_ASSETS;
+    settings.writeLogFile = false;
+    return settings;
+}
+
+AutopilotPlan wheat4() {
+    AutopilotPlan plan;
+    plan.modes = {ModeType::Wheat};
+    plan.level = 4;
+    return plan;
+}
+
+std::filesystem::path freshDataDirectory(const char* name) {
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Counts from the start of frame `warmUpFrames` to the start of frame `warmUpFrames + countedFrames`.
+struct FrameCounter {
+    int frame = 0;
+    bool done = false;
+    std::uint64_t allocations = 0;
+    void beforeFrame() {
+        if (frame == warmUpFrames) {
+            counted = 0;
+            if (const char* trace = std::getenv("FURROW_ALLOC_TRACE")) traceLeft = std::atoi(trace);
+            counting = true;
+        } else if (frame == warmUpFrames + countedFrames) {
+            counting = false;
+            allocations = counted;
+            done = true;
+        }
+        ++frame;
+    }
+};
+
+void report(benchmark::State& state, const FrameCounter& c) {
+    state.counters["frames"] = countedFrames;
+    state.counters["allocations"] = static_cast<double>(c.allocations);
+    state.counters["allocs/frame"] = static_cast<double>(c.allocations) / countedFrames;
+}
+
+void headlessDriving(benchmark::State& state) {
+    FrameCounter counter;
+    for (auto _ : state) {
+        Runtime runtime(settingsIn(freshDataDirectory("furrow-bench-allocs")));
+        AutopilotSession session(runtime, wheat4(), stderr);
+        while (!counter.done) {
+            counter.beforeFrame();
+            if (counter.done) break;
+            if (!session.beforeFrame()) break;
+            runtime.runFrame();
+        }
+    }
+    counting = false;
+    if (!counter.done) state.SkipWithError("the level ended before the counted frames");
+    report(state, counter);
+}
+BENCHMARK(headlessDriving)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void windowDriving(benchmark::State& state) {
+    if (!windowAvailable()) {
+        state.SkipWithError("no display to open a window on");
+        return;
+    }
+    FrameCounter counter;
+    for (auto _ : state) {
+        RuntimeSettings settings = settingsIn(freshDataDirectory("furrow-bench-allocs-window"));
+        prepareWindowedRuntime(settings);
+        Runtime runtime(std::move(settings));
+        AutopilotSession session(runtime, wheat4(), stderr);
+        WindowRunOptions options;
+        options.pace = false;
+        options.beforeFrame = [&] {
+            counter.beforeFrame();
+            return !counter.done && session.beforeFrame();
+        };
+        runInWindow(runtime, options);
+    }
+    counting = false;
+    if (!counter.done) state.SkipWithError("the window closed before the counted frames");
+    report(state, counter);
+}
+BENCHMARK(windowDriving)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
