@@ -2,7 +2,10 @@
 BUILD_DIR ?= build
 ARGS ?=
 
-.PHONY: all bootstrap configure build run test bench clean
+WEB_DIR ?= build-web
+WEB_PORT ?= 8080
+
+.PHONY: all bootstrap configure build run test bench clean web web-test serve-web
 
 all: build
 
@@ -26,3 +29,17 @@ bench: build
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The browser build (WebAssembly + WebGL 2) into $(WEB_DIR); scripts/bootstrap-web installs the
+# toolchain and builds the C libraries for it once.
+web:
+	@scripts/bootstrap-web $(WEB_DIR)
+	@if [ ! -f $(WEB_DIR)/build.ninja ]; then NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release; fi
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) --target furrow furrow_tests
+
+serve-web: web
+	@scripts/serve-web --dir $(WEB_DIR) --port $(WEB_PORT)
+
+# The web build's tests: the unit tests under node, then the game in headless Chromium.
+web-test:
+	@tests/web/run $(WEB_DIR)

@@ -67,8 +67,8 @@ int runFrames(Runtime& runtime, std::int64_t frames) {
     return 0;
 }
 
-// What the autopilot is to play, from --mode, --level and --all; nothing (with the message
-// printed) for a bad choice.
+}  // namespace
+
 std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
     AutopilotPlan plan;
     if (options.scene) plan.scene = *options.scene;
@@ -95,6 +95,8 @@ std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options) {
     plan.fromMenu = options.fromMenu;
     return plan;
 }
+
+namespace {
 
 // The demonstration of a plain headless run: from the first scene the autopilot walks through the
 // menus into level 1 of every mode, plays it and goes home, and tells the story as it goes.
@@ -160,6 +162,7 @@ std::optional<int> runWindowed(Runtime& runtime, const CommandLineOptions& optio
     if (options.screenshot) window.screenshot = *options.screenshot;
     window.frameReport = options.frameReport;
     window.pace = !options.noPace;
+    window.step = options.step;
     std::unique_ptr<AutopilotSession> session;
     if (autopilot) {
         session = std::make_unique<AutopilotSession>(runtime, *autopilot);
@@ -196,8 +199,7 @@ bool holdsScenes(const std::filesystem::path& assets) {
 
 }  // namespace
 
-// The network state and the ad networks' draws asked for on the command line.
-static void applyAdOptions(const CommandLineOptions& o, RuntimeSettings& settings) {
+void applyAdOptions(const CommandLineOptions& o, RuntimeSettings& settings) {
     if (o.network == "none") settings.network = Reachability::NotReachable;
     else if (o.network == "carrier") settings.network = Reachability::ViaCarrierData;
     else if (o.network == "local") settings.network = Reachability::ViaLocalAreaNetwork;
@@ -248,6 +250,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
     app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
     app.add_flag("--no-pace", o.noPace, "In a window: no vsync and no waiting between frames (to measure them)");
+    app.add_option("--step", o.step,
+                   "In a window: advance the game exactly SECONDS each frame, so frame N is the same moment on "
+                   "any machine (for screenshots)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 0.1));
     app.add_option("--network", o.network, "Pretend a network state instead of the machine's")
         ->check(CLI::IsMember({"none", "carrier", "local"}));
     app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad (0 to 1)")->check(CLI::Range(0.0, 1.0));

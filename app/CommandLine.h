@@ -6,6 +6,9 @@
 
 namespace furrow {
 
+struct AutopilotPlan;
+struct RuntimeSettings;
+
 struct CommandLineOptions {
     bool headless = false;
     std::optional<std::int64_t> frames;  // run this many frames, then exit
@@ -27,6 +30,7 @@ struct CommandLineOptions {
     std::optional<std::uint32_t> adSeed;  // the ad networks' draws
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
     bool noPace = false;       // windowed runs: frames as fast as they come (no vsync, no sleep)
+    std::optional<double> step;  // windowed runs: game seconds per frame, whatever the clock says
     // The seed of the game's random source. Without one, a player's game in a window is seeded
     // afresh each run and every other run uses a fixed seed, so it repeats exactly.
     std::optional<std::uint64_t> seed;
@@ -35,6 +39,12 @@ struct CommandLineOptions {
 // Parses the arguments into `options`. Returns nothing when the program should go on, otherwise
 // the exit code: 0 after --help or --version, 2 for a bad command line (the message is printed).
 std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLineOptions& options);
+
+// What the autopilot is to play, from --mode, --level and --all; nothing (with the message
+// printed) for a bad choice.
+std::optional<AutopilotPlan> autopilotPlan(const CommandLineOptions& options);
+// The network state and the ad networks' draws asked for on the command line.
+void applyAdOptions(const CommandLineOptions& options, RuntimeSettings& settings);
 
 // Runs the program as the options say and returns its exit code: 0 when it ends normally, 1 when
 // a script fails or the program cannot start, 2 for a request it cannot serve.

@@ -26,6 +26,7 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
         settings.window.vsync = false;
         settings.paceWithoutVsync = false;
     }
+    settings.measureBareSwap = options.frameReport;
     std::string error;
     auto front = sdl::DesktopFrontEnd::create(runtime.world(), settings, error);
     if (!front) {
@@ -45,11 +46,11 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
                 runtime.requestQuit();
                 return;
             }
-            runtime.world().runFrame(seconds);
+            runtime.world().runFrame(options.step ? static_cast<float>(*options.step) : seconds);
         },
         run);
     runtime.world().removeSystem(driving);
-    if (options.frameReport) std::printf("%s\n", front->frameReport().c_str());
+    if (options.frameReport) std::printf("%s\n%s\n", front->frameReport().c_str(), front->budgetReport().c_str());
     return code;
 }
 

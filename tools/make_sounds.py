@@ -1,129 +1,30 @@
 #!/usr/bin/env python3
-"""Writes the game's sound clips as 16-bit mono WAV files.
+"""Writes the game's sound clips as mono WAV files (16-bit PCM, the long loops IMA ADPCM).
 
 Every clip is synthesised here from sines, soft squares and filtered noise with a fixed random
 seed, so running the script again gives the same bytes. Loops (music, ambience, engine idle) are
 rendered into a circular buffer: whatever rings past the end wraps round to the start, so they
 repeat without a seam.
 
+The music of each crop mode is written below as a song: key, tempo, metre, a chord progression,
+the order of its four-bar sections, the instruments and the drum pattern; its melody is drawn
+per section letter from a fixed seed (so an A section sounds the same each time it comes back).
+The long loops (music and ambience) are stored as IMA ADPCM (4 bits a sample, a quarter of 16-bit
+PCM), which the game's WAV reader decodes; the short effects stay 16-bit PCM.
+
     python3 tools/make_sounds.py            # writes assets/sounds/*.wav
     python3 tools/make_sounds.py --out DIR
+    python3 tools/make_sounds.py --only music_corn,coin
 """
 
 import argparse
 import math
 import os
 import random
-import struct
-import wave
 
-SFX_RATE = 44100
-LOOP_RATE = 22050
-TAU = 2.0 * math.pi
-
-
-# ---------------------------------------------------------------- building blocks
-
-def silence(seconds, rate):
-    return [0.0] * int(round(seconds * rate))
-
-
-def note_freq(name):
-    """'A4' -> 440 Hz; sharps as 'C#5'."""
-    names = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
-    semis = names[name[0]]
-    rest = name[1:]
-    if rest.startswith("#"):
-        semis += 1
-        rest = rest[1:]
-    octave = int(rest)
-    return 440.0 * 2.0 ** ((semis + 12 * (octave - 4)) / 12.0)
-
-
-def add_tone(buf, rate, start, seconds, freq, amp, decay=None, attack=0.003, release=0.01,
-             harmonics=((1, 1.0),), sweep_to=None, wrap=False):
-    """Adds a tone to buf from `start` seconds: a sum of harmonics with an attack, an exponential
-    decay (time constant `decay` s, or none) and a release at the end. With sweep_to the
-    frequency glides exponentially to that value. With wrap the tone continues at the start of
-    the buffer when it runs past the end (for loops)."""
-    n = int(seconds * rate)
-    first = int(start * rate)
-    phase = 0.0
-    for i in range(n):
-        t = i / rate
-        if sweep_to is None:
-            f = freq
-        else:
-            f = freq * (sweep_to / freq) ** (t / seconds)
-        phase += TAU * f / rate
-        env = amp
-        if t < attack:
-            env *= t / attack
-        if decay is not None:
-            env *= math.exp(-t / decay)
-        left = seconds - t
-        if left < release:
-            env *= left / release
-        s = 0.0
-        for k, a in harmonics:
-            s += a * math.sin(k * phase)
-        j = first + i
-        if wrap:
-            j %= len(buf)
-        elif j >= len(buf):
-            break
-        buf[j] += env * s
-
-
-def one_pole_lowpass(samples, cutoff, rate, state=0.0):
-    a = math.exp(-TAU * cutoff / rate)
-    out = []
-    y = state
-    for x in samples:
-        y = (1 - a) * x + a * y
-        out.append(y)
-    return out
-
-
-def noise(count, rng):
-    return [rng.uniform(-1.0, 1.0) for _ in range(count)]
-
-
-def loop_crossfade(samples, loop_length, fade):
-    """Makes a loop of loop_length from samples (which must run `fade` longer): the head is
-    faded in while the tail past the loop end fades out over it, with equal power (the material
-    is uncorrelated noise)."""
-    out = samples[:loop_length]
-    for i in range(fade):
-        w = i / fade
-        out[i] = samples[i] * math.sqrt(w) + samples[loop_length + i] * math.sqrt(1 - w)
-    return out
-
-
-def normalise(buf, peak):
-    top = max(abs(s) for s in buf) or 1.0
-    return [s * peak / top for s in buf]
-
-
-def fade_edges(buf, rate, seconds=0.002):
-    n = min(len(buf) // 2, int(seconds * rate))
-    for i in range(n):
-        w = i / n
-        buf[i] *= w
-        buf[-1 - i] *= w
-    return buf
-
-
-def write_wav(path, buf, rate):
-    frames = bytearray()
-    for s in buf:
-        v = max(-1.0, min(1.0, s))
-        frames += struct.pack("<h", int(round(v * 32767)))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
+from sounds.synth import (LOOP_RATE, SFX_RATE, TAU, add_tone, fade_edges, loop_crossfade, noise, normalise,
+                          note_freq, one_pole_lowpass, silence, write_wav)
+from sounds import adpcm, ambience as ambiences, songs
 
 
 # ---------------------------------------------------------------- the clips
@@ -206,35 +107,9 @@ def count():
     return normalise(fade_edges(buf, r, 0.001), 0.7), r
 
 
-def music():
-    """I - vi - IV - V in C at 96 beats a minute, four beats a chord: 10 s. Pad, bass and a
-    plucked arpeggio, rendered round the loop."""
-    r = LOOP_RATE
-    beat = 60.0 / 96.0
-    chords = [("C4", "E4", "G4"), ("A3", "C4", "E4"), ("F3", "A3", "C4"), ("G3", "B3", "D4")]
-    roots = ["C2", "A1", "F1", "G1"]
-    total = beat * 4 * len(chords)
-    buf = silence(total, r)
-    pad = ((1, 1.0), (2, 0.18), (3, 0.06))
-    pluck = ((1, 1.0), (2, 0.3), (3, 0.08))
-    arp_pattern = [0, 1, 2, 1, 0, 2, 1, 2]  # chord tones by eighth note
-    for c, chord in enumerate(chords):
-        bar = c * beat * 4
-        for name in chord:
-            add_tone(buf, r, bar, beat * 4 + 0.3, note_freq(name), 0.11, attack=0.35, release=0.6,
-                     harmonics=pad, wrap=True)
-        for b in (0, 2):
-            add_tone(buf, r, bar + b * beat, beat * 1.8, note_freq(roots[c]) * 2, 0.32, decay=0.45,
-                     attack=0.01, release=0.1, harmonics=((1, 1.0), (2, 0.5), (3, 0.2)), wrap=True)
-        for e, tone in enumerate(arp_pattern):
-            octave_up = note_freq(chord[tone]) * 2
-            add_tone(buf, r, bar + e * beat / 2, beat * 1.5, octave_up, 0.16, decay=0.22,
-                     attack=0.004, release=0.08, harmonics=pluck, wrap=True)
-    return normalise(buf, 0.7), r
-
-
 def ambience():
-    """Wind over a field: low-passed noise swelling twice a loop, and groups of bird chirps."""
+    """The menus' ambience: wind over a field, low-passed noise swelling twice a loop, and groups of
+    bird chirps."""
     r = LOOP_RATE
     length = 12 * r
     fade = r // 2
@@ -252,6 +127,51 @@ def ambience():
             add_tone(buf, r, start + k * rng.uniform(0.09, 0.14), rng.uniform(0.05, 0.09), base, 0.12,
                      attack=0.005, release=0.03, sweep_to=base * rng.uniform(1.25, 1.6), wrap=True)
     return normalise(buf, 0.5), r
+
+
+def coin():
+    """One tick of the coin counter: a short bright ping of two partials that do not fuse, so it
+    reads as metal, not as the interface's blips."""
+    r = SFX_RATE
+    buf = silence(0.07, r)
+    add_tone(buf, r, 0, 0.07, 3520, 0.6, decay=0.018, attack=0.0005, release=0.01)
+    add_tone(buf, r, 0, 0.07, 3520 * 1.414, 0.35, decay=0.012, attack=0.0005, release=0.01)
+    return normalise(fade_edges(buf, r, 0.001), 0.6), r
+
+
+def level_won():
+    """A fanfare: a quick rising C major triad, then the high C held as a bright chord."""
+    r = SFX_RATE
+    buf = silence(2.2, r)
+    brass = ((1, 1.0), (2, 0.6), (3, 0.4), (4, 0.25), (5, 0.15))
+    for k, name in enumerate(("C5", "E5", "G5")):
+        add_tone(buf, r, k * 0.13, 0.16, note_freq(name), 0.5, attack=0.01, release=0.04, harmonics=brass)
+    for name in ("C5", "E5", "G5", "C6"):
+        add_tone(buf, r, 0.42, 1.75, note_freq(name), 0.3, decay=0.9, attack=0.02, release=0.3, harmonics=brass)
+    bell = ((1, 1.0), (2.76, 0.3), (5.4, 0.1))
+    for k, name in enumerate(("C7", "G6", "E7", "C7")):
+        add_tone(buf, r, 0.45 + k * 0.11, 0.6, note_freq(name), 0.12, decay=0.15, attack=0.002, harmonics=bell)
+    return normalise(fade_edges(buf, r), 0.85), r
+
+
+def level_lost():
+    """Falling by half steps to a low, long note that sags: the level is lost."""
+    r = SFX_RATE
+    buf = silence(1.9, r)
+    soft_square = ((1, 1.0), (3, 0.3), (5, 0.12), (7, 0.05))
+    for k, name in enumerate(("G4", "F#4", "F4")):
+        add_tone(buf, r, k * 0.3, 0.26, note_freq(name), 0.5, attack=0.01, release=0.06, harmonics=soft_square)
+    add_tone(buf, r, 0.9, 1.0, note_freq("E4"), 0.55, attack=0.01, release=0.3, sweep_to=note_freq("E4") * 0.94,
+             harmonics=soft_square)
+    return normalise(fade_edges(buf, r), 0.8), r
+
+
+def song(name):
+    return lambda: songs.render(name)
+
+
+def mode_ambience(name):
+    return lambda: ambiences.render(name)
 
 
 def engine_idle():
@@ -308,11 +228,23 @@ CLIPS = {
     "hit": hit,
     "typing": typing,
     "count": count,
-    "music": music,
+    "coin": coin,
+    "level_won": level_won,
+    "level_lost": level_lost,
+    "music": song("music"),
+    "music_wheat": song("music_wheat"),
+    "music_corn": song("music_corn"),
+    "music_sunflower": song("music_sunflower"),
     "ambience": ambience,
+    "ambience_wheat": mode_ambience("ambience_wheat"),
+    "ambience_corn": mode_ambience("ambience_corn"),
+    "ambience_sunflower": mode_ambience("ambience_sunflower"),
     "engine_idle": engine_idle,
     "engine_loop": engine_loop,
 }
+# Long loops, stored compressed.
+ADPCM = {"music", "music_wheat", "music_corn", "music_sunflower",
+         "ambience", "ambience_wheat", "ambience_corn", "ambience_sunflower"}
 
 
 def main():
@@ -320,17 +252,23 @@ def main():
     default_out = os.path.join(os.path.dirname(here), "assets", "sounds")
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=default_out, help="folder to write the WAV files to")
+    parser.add_argument("--only", default="", help="comma-separated clip names to write (default: all)")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
+    wanted = [n for n in args.only.split(",") if n] or list(CLIPS)
+    unknown = [n for n in wanted if n not in CLIPS]
+    if unknown:
+        parser.error("no clip named " + ", ".join(unknown) + " (clips: " + ", ".join(CLIPS) + ")")
     total = 0
-    for name, make in CLIPS.items():
-        buf, rate = make()
+    for name in wanted:
+        buf, rate = CLIPS[name]()
         path = os.path.join(args.out, name + ".wav")
-        write_wav(path, buf, rate)
+        (adpcm.write_wav if name in ADPCM else write_wav)(path, buf, rate)
         size = os.path.getsize(path)
         total += size
-        print(f"{name + '.wav':18} {len(buf) / rate:6.2f} s  {rate} Hz  {size / 1024:7.1f} KiB")
-    print(f"{'total':18} {total / 1024:26.1f} KiB")
+        kind = "ADPCM" if name in ADPCM else "PCM16"
+        print(f"{name + '.wav':22} {len(buf) / rate:6.2f} s  {rate} Hz {kind}  {size / 1024:7.1f} KiB")
+    print(f"{'total':22} {total / 1024:32.1f} KiB")
 
 
 if __name__ == "__main__":

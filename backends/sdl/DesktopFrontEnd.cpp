@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <vector>
 
 namespace furrow::sdl {
 
@@ -55,6 +56,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
     else log::info("input: game controllers are not available: {}", SDL_GetError());
     SDL_StartTextInput();
     front->syncScreenSize();
+    if (front->settings_.measureBareSwap) front->measureBareSwap();
     return front;
 }
 
@@ -157,6 +159,7 @@ void DesktopFrontEnd::render() {
     extras.overlay = world_.service<ScreenOverlay>();
     if (renderer_.hasMiniMap()) {
         extras.miniMap = &renderer_.miniMapTexture();
+        extras.miniMapCorners = renderer_.miniMapCorners();
         glm::vec4 vp;
         if (renderer_.miniMapViewport(vp)) extras.miniMapViewport = vp;
     }
@@ -177,7 +180,8 @@ bool DesktopFrontEnd::step(const FrameCallback& runFrame) {
     const double real = lastTick_ ? static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency())
                                   : 1.0 / 60.0;
     lastTick_ = now;
-    if (frames_ > 0) frameStats_.record(real);  // the first turn has no frame before it
+    // The first turn has no frame before it; the renderer's figures are still the last frame's.
+    if (frames_ > 0) frameStats_.record(real, renderer_.stats().drawCalls, renderer_.stats().triangles);
     syncScreenSize();
     runFrame(static_cast<float>(std::clamp(real, 1e-4, static_cast<double>(settings_.maxFrameSeconds))));
     render();
@@ -192,7 +196,9 @@ int DesktopFrontEnd::run(const FrameCallback& runFrame, const RunOptions& option
     while (step(runFrame)) {
         ++shown;
         const bool last = options.frames && shown >= *options.frames;
-        if (last && options.screenshot) {
+        // A run that ends before its frames (the autopilot done, a quit) keeps its last frame too.
+        const bool stopping = quitRequested() || (options.stop && options.stop());
+        if ((last || stopping) && options.screenshot) {
             const std::string error = savePng(*options.screenshot, window_->readBackBuffer());
             if (error.empty()) log::info("screenshot: {} after {} frames", options.screenshot->string(), shown);
             else log::error("screenshot: {}", error);
@@ -207,7 +213,7 @@ int DesktopFrontEnd::run(const FrameCallback& runFrame, const RunOptions& option
             else log::warn("screenshot: {}", error);
         }
         present();
-        if (last || quitRequested() || (options.stop && options.stop())) break;
+        if (last || stopping) break;
         if (!window_->hasVsync() && settings_.paceWithoutVsync) {
             // Sleeps out what is left of one display refresh.
             const double period = 1.0 / window_->refreshRate();
@@ -222,6 +228,30 @@ int DesktopFrontEnd::run(const FrameCallback& runFrame, const RunOptions& option
         code = 1;
     }
     return code;
+}
+
+double DesktopFrontEnd::measureBareSwap(int frames) {
+    const glm::ivec2 fb = window_->drawableSize();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(std::max(frames, 0)));
+    std::uint64_t last = 0;
+    constexpr int warmUp = 10;
+    for (int i = 0; i < warmUp + frames; ++i) {
+        SDL_PumpEvents();
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, fb.x, fb.y);
+        glClearColor(0.2f, 0.3f, 0.4f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        window_->swap();
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        if (i >= warmUp) times.push_back(static_cast<double>(now - last) / frequency);
+        last = now;
+    }
+    const double median = medianOf(std::move(times));
+    frameStats_.setBaseline(median);
+    log::info("frame report: the bare clear-and-swap takes {:.2f} ms ({} frames, median)", median * 1e3, frames);
+    return median;
 }
 
 // ---------------------------------------------------------------- screenshots

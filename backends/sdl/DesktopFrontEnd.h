@@ -49,6 +49,8 @@ struct FrontEndSettings {
     // Without vsync, wait out the rest of a display refresh so the loop does not spin.
     bool paceWithoutVsync = true;
     bool showFrameStats = false;
+    // At start-up, time bare clear-and-swap frames of the window (the frame report's baseline).
+    bool measureBareSwap = false;
 };
 
 struct RunOptions {
@@ -89,8 +91,13 @@ public:
     std::filesystem::path nextScreenshotPath() const;
 
     const FrameStats& frameStats() const { return frameStats_; }
-    // The frame-time figures over the last 600 frames (FrameStats::report).
+    // The frame-time figures over the last 600 frames (FrameStats::report), and against the bare
+    // clear-and-swap when it was measured (FrameStats::budgetReport).
     std::string frameReport() const { return frameStats_.report(); }
+    std::string budgetReport() const { return frameStats_.budgetReport(); }
+    // Times `frames` frames of only glClear and a swap (after a few unmeasured ones) and returns
+    // their median in seconds; it also becomes the frame report's baseline.
+    double measureBareSwap(int frames = 60);
     const RenderStats& renderStats() const { return renderer_.stats(); }
 
     // Toasts to draw; by default the world's DesktopPlatformBridge's overlay, if it has one.

@@ -1,6 +1,4 @@
-#include "backends/sdl/Font.h"
-
-#include <stb_truetype.h>
+#include "backends/sdl/FontInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +26,15 @@ std::filesystem::path defaultFontFile() {
     return FURROW_DEFAULT_FONT;
 #else
     return "DejaVuSans.ttf";
+#endif
+}
+
+std::filesystem::path iconFontFile() {
+    if (const char* env = std::getenv("FURROW_ICON_FONT"); env && *env) return env;
+#ifdef FURROW_ICON_FONT
+    return FURROW_ICON_FONT;
+#else
+    return "materialdesignicons-webfont.ttf";
 #endif
 }
 
@@ -65,12 +72,9 @@ std::u32string decodeUtf8(std::string_view s) {
 
 // ---------------------------------------------------------------- font and faces
 
-struct Font::Info {
-    stbtt_fontinfo info;
-};
-
 struct FontFace::Baked {
-    std::vector<stbtt_packedchar> chars = std::vector<stbtt_packedchar>(glyphCount);
+    std::vector<stbtt_packedchar> chars;
+    std::vector<char32_t> only;  // sorted; empty: the standard set
 };
 
 Font::~Font() = default;
@@ -94,12 +98,18 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file, std::string&
     return font;
 }
 
-std::unique_ptr<FontFace> Font::bake(int pixelSize) const {
+std::unique_ptr<FontFace> Font::bake(int pixelSize) const { return bake(pixelSize, {}); }
+
+std::unique_ptr<FontFace> Font::bake(int pixelSize, std::vector<char32_t> only) const {
+    std::sort(only.begin(), only.end());
+    only.erase(std::unique(only.begin(), only.end()), only.end());
     pixelSize = std::clamp(pixelSize, 4, 256);
     std::unique_ptr<FontFace> face(new FontFace);
     face->font_ = this;
     face->pixelSize_ = pixelSize;
     face->baked_ = std::make_unique<FontFace::Baked>();
+    face->baked_->only = only;
+    face->baked_->chars.resize(only.empty() ? glyphCount : only.size());
     face->scale_ = stbtt_ScaleForMappingEmToPixels(&info_->info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info_->info, &ascent, &descent, &gap);
@@ -110,6 +120,7 @@ std::unique_ptr<FontFace> Font::bake(int pixelSize) const {
     const unsigned oversample = pixelSize < 24 ? 2 : 1;
     auto* chars = face->baked_->chars.data();
     std::vector<int> extras(std::begin(extraCodepoints), std::end(extraCodepoints));
+    if (!only.empty()) extras.assign(only.begin(), only.end());
     // Grows the atlas until every glyph fits.
     for (int side = 128; side <= 4096; side *= 2) {
         const int w = side * static_cast<int>(oversample), h = side;
@@ -118,6 +129,7 @@ std::unique_ptr<FontFace> Font::bake(int pixelSize) const {
         if (!stbtt_PackBegin(&pack, face->atlas_.data(), w, h, 0, 1, nullptr)) break;
         stbtt_PackSetOversampling(&pack, oversample, 1);
         stbtt_pack_range ranges[3] = {};
+        int rangeCount = 3;
         ranges[0].font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
         ranges[0].first_unicode_codepoint_in_range = 32;
         ranges[0].num_chars = asciiCount;
@@ -130,7 +142,14 @@ std::unique_ptr<FontFace> Font::bake(int pixelSize) const {
         ranges[2].array_of_unicode_codepoints = extras.data();
         ranges[2].num_chars = extraCount;
         ranges[2].chardata_for_range = chars + asciiCount + latinCount;
-        const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges, 3);
+        if (!only.empty()) {
+            ranges[0].first_unicode_codepoint_in_range = 0;
+            ranges[0].array_of_unicode_codepoints = extras.data();
+            ranges[0].num_chars = static_cast<int>(extras.size());
+            ranges[0].chardata_for_range = chars;
+            rangeCount = 1;
+        }
+        const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges, rangeCount);
         stbtt_PackEnd(&pack);
         if (ok) {
             face->atlasWidth_ = w;
@@ -145,6 +164,10 @@ std::unique_ptr<FontFace> Font::bake(int pixelSize) const {
 }
 
 int FontFace::slot(char32_t c) const {
+    if (const auto& only = baked_->only; !only.empty()) {
+        const auto it = std::lower_bound(only.begin(), only.end(), c);
+        return it != only.end() && *it == c ? static_cast<int>(it - only.begin()) : -1;
+    }
     if (c >= 32 && c <= 126) return static_cast<int>(c) - 32;
     if (c >= 160 && c <= 255) return asciiCount + static_cast<int>(c) - 160;
     for (int i = 0; i < extraCount; ++i)
@@ -153,7 +176,9 @@ int FontFace::slot(char32_t c) const {
 }
 
 float FontFace::advance(char32_t c, char32_t next) const {
-    float a = baked_->chars[static_cast<std::size_t>(slot(c))].xadvance;
+    const int i = slot(c);
+    if (i < 0) return 0;
+    float a = baked_->chars[static_cast<std::size_t>(i)].xadvance;
     if (next)
         a += static_cast<float>(stbtt_GetCodepointKernAdvance(&font_->info_->info, static_cast<int>(c),
                                                               static_cast<int>(next))) * scale_;
@@ -161,11 +186,13 @@ float FontFace::advance(char32_t c, char32_t next) const {
 }
 
 bool FontFace::quad(char32_t c, float x, float baseline, GlyphQuad& out) const {
-    const stbtt_packedchar& pc = baked_->chars[static_cast<std::size_t>(slot(c))];
+    const int i = slot(c);
+    if (i < 0) return false;
+    const stbtt_packedchar& pc = baked_->chars[static_cast<std::size_t>(i)];
     if (pc.x1 <= pc.x0 || pc.y1 <= pc.y0) return false;
     stbtt_aligned_quad q;
     float px = x, py = baseline;
-    stbtt_GetPackedQuad(baked_->chars.data(), atlasWidth_, atlasHeight_, slot(c), &px, &py, &q, 0);
+    stbtt_GetPackedQuad(baked_->chars.data(), atlasWidth_, atlasHeight_, i, &px, &py, &q, 0);
     out.min = {q.x0, q.y0};
     out.max = {q.x1, q.y1};
     out.uvMin = {q.s0, q.t0};

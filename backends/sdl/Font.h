@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ namespace furrow::sdl {
 
 // The font file shipped with the system's DejaVu fonts ($FURROW_FONT overrides it).
 std::filesystem::path defaultFontFile();
+// The icon font: Material Design Icons as Debian's fonts-materialdesignicons-webfont installs it
+// ($FURROW_ICON_FONT overrides it).
+std::filesystem::path iconFontFile();
 
 // Code points of UTF-8 text; a broken sequence reads as U+FFFD.
 std::u32string decodeUtf8(std::string_view utf8);
@@ -50,7 +54,7 @@ private:
     friend class Font;
     struct Baked;
     FontFace() = default;
-    int slot(char32_t c) const;
+    int slot(char32_t c) const;  // -1: not in this face
 
     int pixelSize_ = 0;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0, scale_ = 0;
@@ -71,15 +75,23 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // Bakes the glyphs the game shows (Latin-1 and common punctuation) at `pixelSize` (4..256).
     std::unique_ptr<FontFace> bake(int pixelSize) const;
+    // Bakes only `codepoints` (icons, say); anything else lays out as nothing.
+    std::unique_ptr<FontFace> bake(int pixelSize, std::vector<char32_t> codepoints) const;
+
+    // The code point of the glyph the font calls `name` (icon fonts name their glyphs: "pause",
+    // "arrow-left-bold"); nullopt with `error` set when the font has no such glyph. FontIcons.cpp.
+    std::optional<char32_t> icon(std::string_view name, std::string& error) const;
 
 private:
     friend class FontFace;
     struct Info;
     Font() = default;
+    void readGlyphNames() const;
 
     std::filesystem::path file_;
     std::vector<std::uint8_t> data_;
     std::unique_ptr<Info> info_;
+    mutable std::optional<std::vector<std::pair<std::string, char32_t>>> glyphNames_;  // sorted by name
 };
 
 struct TextLine {

@@ -8,8 +8,9 @@ namespace {
 
 GLuint compile(GLenum stage, std::string_view source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    const char* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
+    const std::string full = shaderSourceFor(source, glesContext);
+    const char* text = full.data();
+    const auto length = static_cast<GLint>(full.size());
     glShaderSource(shader, 1, &text, &length);
     glCompileShader(shader);
     GLint ok = 0;

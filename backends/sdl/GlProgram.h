@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program (330 core) with its uniforms looked up by name once.
-#include <epoxy/gl.h>
+#include "backends/sdl/GlHeader.h"
 
 #include <glm/glm.hpp>
 

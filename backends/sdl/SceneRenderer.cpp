@@ -4,6 +4,7 @@
 #include "backends/sdl/Shaders.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundShadow.h"
 #include "engine/render/Light.h"
@@ -24,13 +25,7 @@ namespace {
 
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
-void setInstancePointers(GLuint buffer, std::size_t firstInstance, std::size_t stride) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const std::size_t base = firstInstance * stride;
-    for (int i = 0; i < 6; ++i)
-        glVertexAttribPointer(static_cast<GLuint>(3 + i), 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                              reinterpret_cast<const void*>(base + static_cast<std::size_t>(i) * sizeof(glm::vec4)));
-}
+constexpr std::string_view fogDefine[] = {"FOG"};
 
 }  // namespace
 
@@ -47,16 +42,18 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(3, arrays);
     if (miniMapFbo_) {
         glDeleteFramebuffers(1, &miniMapFbo_);
-        glDeleteRenderbuffers(1, &miniMapDepth_);
         glDeleteTextures(1, &miniMapColor_.id);
     }
 }
 
 bool SceneRenderer::init(std::string& error) {
-    if (!meshProgram_.build("mesh", meshVertex, meshFragment, error) ||
-        !skyProgram_.build("sky", skyVertex, skyFragment, error) ||
+    // The common variants now, so that a broken shader shows at start-up; the others on first use.
+    for (unsigned features : {0u, unsigned(MeshFog), unsigned(MeshFog | MeshShadows)})
+        if (!meshPrograms_.get(features, error)) return false;
+    if (!skyProgram_.build("sky", skyVertex, skyFragment, error) ||
+        !skyFogProgram_.build("sky FOG", skyVertex, withDefines(skyFragment, fogDefine), error) ||
         !particleProgram_.build("particles", particleVertex, particleFragment, error) ||
-        !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error))
+        !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error) || !sunShadows_.init(error))
         return false;
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
@@ -182,6 +179,7 @@ void SceneRenderer::gather(const World& world) {
         d.texture = textures_.material(m.mainTexture);
         d.transparent = m.isTransparent();
         d.cutout = m.renderMode == RenderMode::Cutout;
+        d.receives = r->receiveShadows;
         d.instance.model = o.transform().localToWorld();
         d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
         d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
@@ -190,6 +188,11 @@ void SceneRenderer::gather(const World& world) {
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
+        // Flat things (the ground, painted fields) and small ones cast nothing worth a shadow.
+        const glm::vec3 size = g->bounds.size() * glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                                            glm::length(glm::vec3(model[2])));
+        d.casts = r->castShadows && !d.transparent && std::min({size.x, size.y, size.z}) > 0.02f &&
+                  d.radius >= sunShadows_.minCasterRadius;
         drawables_.push_back(d);
     });
 
@@ -198,7 +201,7 @@ void SceneRenderer::gather(const World& world) {
         const float life = std::max(fx->lifetime, 1e-3f);
         for (const auto& p : fx->particles()) {
             const float age = std::clamp(p.age / life, 0.f, 1.f);
-            particles_.push_back({p.position, fx->startSize, {fx->color.r, fx->color.g, fx->color.b, fx->color.a * (1 - age * age)}});
+            particles_.push_back({p.position, p.size, {p.color.r, p.color.g, p.color.b, p.color.a * (1 - age * age)}});
         }
     });
 
@@ -225,6 +228,7 @@ void SceneRenderer::prepareLights(const World& world) {
     if (const Light* sun = Light::sun(world)) {
         l.sunDirection = glm::normalize(sun->direction());
         l.sunColor = rgb(sun->color) * sun->intensity;
+        l.sunShadows = sun->shadows && sun->intensity > 0;
     } else {
         // A scene without a sun still shows its shapes.
         l.sunDirection = glm::normalize(glm::vec3(0.3f, -1, 0.4f));
@@ -254,10 +258,13 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see Camera.h: the left-handed world turns front faces clockwise
+#ifndef FURROW_GLES  // ES: the vertex shader always sets the point size
     glEnable(GL_PROGRAM_POINT_SIZE);
+#endif
 
     Camera::inDrawOrder(world, cameras_);
     bool any = false;
+    sunShadowsReady_ = false;
     for (Camera* camera : cameras_) {
         if (camera->target != CameraTarget::Main) continue;
         View v;
@@ -269,11 +276,15 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
         v.projection = camera->projection(aspect);
         v.viewProjection = v.projection * v.view;
         v.eye = camera->object().transform().position();
+        v.nearClip = camera->nearClip;
+        v.farClip = camera->farClip;
         v.sky = camera->clear == CameraClear::Sky;
         v.clearColour = camera->clear == CameraClear::Color;
         v.clearDepthOnly = camera->clear == CameraClear::DepthOnly;
         v.clear = {camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1};
         if (v.sky && !lights_.hasSettings) lights_.skyColor = rgb(camera->clearColor);
+        // The first camera that shows shadows gets the map fitted to its view.
+        if (v.shadows && lights_.sunShadows && !sunShadowsReady_) prepareSunShadows(v);
         drawView(v);
         any = true;
     }
@@ -285,67 +296,11 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    miniMapDrawn_ = false;
-    View map;
-    if (miniMapView(world, map)) {
-        ensureMiniMapTarget();
-        glBindFramebuffer(GL_FRAMEBUFFER, miniMapFbo_);
-        map.viewport = {0, 0, miniMapPixels, miniMapPixels};
-        drawView(map);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        miniMapDrawn_ = true;
-    }
+    sunShadowsReady_ = false;  // the mini-map's view is not the one the map was fitted to
+    renderMiniMap(world);      // SceneRendererMiniMap.cpp
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, framebuffer.x, framebuffer.y);
     glBindVertexArray(0);
-}
-
-bool SceneRenderer::miniMapView(const World& world, View& out) {
-    const Camera* camera = Camera::first(world, CameraTarget::MiniMap);
-    if (!camera) return false;
-
-    const glm::vec4 vp = camera->viewport;
-    miniMapHasViewport_ = !(vp.x == 0 && vp.y == 0 && vp.z == 1 && vp.w == 1) && vp.z > 0 && vp.w > 0;
-    miniMapViewport_ = vp;
-    out.particles = false;
-    out.shadows = false;
-    out.sky = false;
-    out.clearColour = true;
-    out.clear = glm::vec4(camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1);
-    out.view = camera->view();
-    out.projection = camera->projection(1);
-    out.eye = camera->object().transform().position();
-    out.viewProjection = out.projection * out.view;
-    return true;
-}
-
-bool SceneRenderer::miniMapViewport(glm::vec4& out) const {
-    if (!miniMapHasViewport_) return false;
-    out = miniMapViewport_;
-    return true;
-}
-
-void SceneRenderer::ensureMiniMapTarget() {
-    if (miniMapFbo_) return;
-    glGenTextures(1, &miniMapColor_.id);
-    glBindTexture(GL_TEXTURE_2D, miniMapColor_.id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, miniMapPixels, miniMapPixels, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    miniMapColor_.size = {miniMapPixels, miniMapPixels};
-    miniMapColor_.bottomUp = true;
-    glGenRenderbuffers(1, &miniMapDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, miniMapDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, miniMapPixels, miniMapPixels);
-    glGenFramebuffers(1, &miniMapFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, miniMapFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, miniMapColor_.id, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, miniMapDepth_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The HUD finds it as a picture; GL's rows run bottom up, which the HUD flips when drawing.
-    textures_.registerTarget(miniMapPicture, miniMapColor_);
 }
 
 void SceneRenderer::drawView(const View& v) {
@@ -373,26 +328,18 @@ void SceneRenderer::drawView(const View& v) {
     glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);  // orphans last frame's
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, staged_.data());
 
-    meshProgram_.use();
-    meshProgram_.set("uViewProjection", v.viewProjection);
-    meshProgram_.set("uTexture", 0);
-    meshProgram_.set("uSunDirection", lights_.sunDirection);
-    meshProgram_.set("uSunColor", lights_.sunColor);
-    meshProgram_.set("uAmbient", lights_.ambient);
-    meshProgram_.set("uPointCount", lights_.points);
-    if (lights_.points > 0) {
-        glUniform4fv(meshProgram_.location("uPointPosition"), lights_.points, &lights_.pointPosition[0].x);
-        glUniform3fv(meshProgram_.location("uPointColor"), lights_.points, &lights_.pointColor[0].x);
+    ++viewStamp_;
+    meshProgram_ = nullptr;
+    if (sunShadowsReady_ && v.shadows) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, sunShadows_.texture());
     }
-    meshProgram_.set("uEye", v.eye);
-    meshProgram_.set("uFog", glm::vec4(lights_.fogStart, lights_.fogEnd, lights_.fog ? 1.f : 0.f, 0));
-    meshProgram_.set("uFogColor", lights_.fogColor);
     glActiveTexture(GL_TEXTURE0);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
-    drawBatches(order_, 0, opaqueCount);
+    drawBatches(v, 0, opaqueCount);
     // After the opaque pass, so the sky shades only the pixels nothing covers.
     if (v.sky && !v.clearColour && !v.clearDepthOnly) drawSky(v);
 
@@ -402,8 +349,8 @@ void SceneRenderer::drawView(const View& v) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    meshProgram_.use();
-    drawBatches(order_, opaqueCount, order_.size());
+    meshProgram_ = nullptr;
+    drawBatches(v, opaqueCount, order_.size());
 
     if (v.particles) drawParticles(v);
 
@@ -412,25 +359,84 @@ void SceneRenderer::drawView(const View& v) {
     glEnable(GL_CULL_FACE);
 }
 
-// Consecutive entries of one mesh and texture go in one instanced call.
-void SceneRenderer::drawBatches(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end) {
+// The shadow map of the casters near the view, fitted to it (see SunShadows.h).
+void SceneRenderer::prepareSunShadows(const View& v) {
+    sunShadows_.fit(v.view, v.projection, v.nearClip, v.farClip, lights_.sunDirection);
+    for (const Drawable& d : drawables_)
+        if (d.casts && sunShadows_.covers(d.centre, d.radius))
+            sunShadows_.addCaster(d.mesh->vao, d.mesh->indexCount, d.instance);
+    stats_.shadowCasters = static_cast<int>(sunShadows_.casterCount());
+    sunShadows_.draw(stats_.drawCalls, stats_.triangles);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sunShadowsReady_ = true;
+}
+
+// Switches to a mesh variant, giving it this view's uniforms the first time the view uses it.
+GlProgram* SceneRenderer::useMeshVariant(unsigned features, const View& v) {
+    std::string error;
+    GlProgram* p = meshPrograms_.get(features, error);
+    if (!p) {
+        if (!error.empty()) log::error("{}; drawing those meshes plainly", error);
+        p = meshPrograms_.get(0, error);
+    }
+    p->use();
+    std::uint64_t& stamp = meshPrograms_.stamp(features);
+    if (stamp == viewStamp_) return p;
+    stamp = viewStamp_;
+    p->set("uViewProjection", v.viewProjection);
+    p->set("uTexture", 0);
+    p->set("uShadowMap", 1);
+    p->set("uSunDirection", lights_.sunDirection);
+    p->set("uSunColor", lights_.sunColor);
+    p->set("uAmbient", lights_.ambient);
+    if (features & MeshPointLights) {
+        p->set("uPointCount", lights_.points);
+        glUniform4fv(p->location("uPointPosition"), lights_.points, &lights_.pointPosition[0].x);
+        glUniform3fv(p->location("uPointColor"), lights_.points, &lights_.pointColor[0].x);
+    }
+    if (features & MeshFog) {
+        p->set("uEye", v.eye);
+        p->set("uFog", glm::vec2(lights_.fogStart, lights_.fogEnd));
+        p->set("uFogColor", lights_.fogColor);
+    }
+    if (features & MeshShadows) {
+        p->set("uShadowMatrix", sunShadows_.shadowMatrix());
+        p->set("uShadowTexel", sunShadows_.texelWorld());
+        p->set("uShadowOffset", sunShadows_.texelUv());
+    }
+    return p;
+}
+
+// Consecutive entries of one mesh, texture and variant go in one instanced call.
+void SceneRenderer::drawBatches(const View& v, std::size_t begin, std::size_t end) {
+    const GLuint white = textures_.white();
+    unsigned common = 0;
+    if (lights_.fog) common |= MeshFog;
+    if (lights_.points > 0) common |= MeshPointLights;
+    const bool shadows = sunShadowsReady_ && v.shadows;
+    unsigned current = ~0u;
     std::size_t i = begin;
-    int cutout = -1;
     while (i < end) {
-        const Drawable& first = drawables_[order[i]];
-        std::size_t j = i + 1;
-        while (j < end) {
-            const Drawable& d = drawables_[order[j]];
-            if (d.mesh != first.mesh || d.texture != first.texture || d.cutout != first.cutout) break;
-            ++j;
+        const Drawable& first = drawables_[order_[i]];
+        bool inMap = false;
+        std::size_t j = i;
+        for (; j < end; ++j) {
+            const Drawable& d = drawables_[order_[j]];
+            if (d.mesh != first.mesh || d.texture != first.texture || d.cutout != first.cutout || d.receives != first.receives)
+                break;
+            if (shadows && d.receives && !inMap) inMap = sunShadows_.covers(d.centre, d.radius);
         }
-        if (cutout != static_cast<int>(first.cutout)) {
-            cutout = first.cutout;
-            meshProgram_.set("uCutout", cutout);
+        unsigned features = common;
+        if (first.texture != white) features |= MeshTexture;
+        if (first.cutout) features |= MeshCutout;
+        if (inMap) features |= MeshShadows;
+        if (features != current || !meshProgram_) {
+            meshProgram_ = useMeshVariant(features, v);
+            current = features;
         }
         glBindTexture(GL_TEXTURE_2D, first.texture);
         glBindVertexArray(first.mesh->vao);
-        setInstancePointers(instanceBuffer_, i, sizeof(Instance));
+        setInstancePointers(instanceBuffer_, i);
         glDrawElementsInstanced(GL_TRIANGLES, first.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<std::int64_t>(first.mesh->indexCount / 3) * static_cast<std::int64_t>(j - i);
@@ -442,14 +448,14 @@ void SceneRenderer::drawBatches(const std::vector<std::uint32_t>& order, std::si
 void SceneRenderer::drawSky(const View& v) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    skyProgram_.use();
-    skyProgram_.set("uInverseViewProjection", glm::inverse(v.viewProjection));
-    skyProgram_.set("uSky", lights_.skyColor);
-    skyProgram_.set("uRotation", lights_.skyRotation);
-    skyProgram_.set("uSunDirection", lights_.sunDirection);
-    skyProgram_.set("uSunColor", lights_.sunColor);
-    skyProgram_.set("uFog", glm::vec4(lights_.fogStart, lights_.fogEnd, lights_.fog ? 1.f : 0.f, 0));
-    skyProgram_.set("uFogColor", lights_.fogColor);
+    GlProgram& sky = lights_.fog ? skyFogProgram_ : skyProgram_;
+    sky.use();
+    sky.set("uInverseViewProjection", glm::inverse(v.viewProjection));
+    sky.set("uSky", lights_.skyColor);
+    sky.set("uRotation", lights_.skyRotation);
+    sky.set("uSunDirection", lights_.sunDirection);
+    sky.set("uSunColor", lights_.sunColor);
+    sky.set("uFogColor", lights_.fogColor);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
@@ -457,7 +463,10 @@ void SceneRenderer::drawSky(const View& v) {
     glDepthMask(GL_TRUE);
 }
 
+// Blobs only under what the shadow map does not reach (far vehicles, or no map).
 void SceneRenderer::drawShadows(const View& v) {
+    if (sunShadowsReady_)
+        std::erase_if(shadows_, [&](const Shadow& s) { return sunShadows_.covers(glm::vec3(s.centreAndAngle), 0); });
     if (shadows_.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

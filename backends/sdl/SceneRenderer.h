@@ -1,26 +1,36 @@
 #pragma once
 // Draws the 3D world with OpenGL 3.3 core: every live camera in depth order into its part of the
-// screen, and the mini-map's top-down view into a texture the HUD shows.
+// screen, and, for the mini-map, a top-down picture of the whole level into a texture, drawn
+// once per level and again only when it changed (MiniMapPicture.h); the HUD shows the part the
+// mini-map camera looks at.
 //
-// Per camera: opaque meshes (near to far), the sky where they left the picture empty (a gradient
-// with clouds turned by the sky material's "_Rotation", or the camera's clear colour), soft
-// shadow blobs under the vehicles, transparent meshes back to front with blending, then
+// Per frame, when the sun casts shadows (Light::shadows), the sun's shadow map of the casters near
+// the first camera (SunShadows.h). Per camera: opaque meshes (near to far), the sky where they
+// left the picture empty (a gradient with clouds turned by the sky material's "_Rotation", or the
+// camera's clear colour), soft shadow blobs under the vehicles the shadow map does not reach,
+// transparent meshes back to front with blending, then
 // particles as round point sprites. Meshes are drawn in instanced batches of one mesh and one
 // texture (colour and texture scale/offset travel per instance), so a field of thousands of
 // stalks costs a few draw calls; objects outside the camera's view are culled by their bounding
 // spheres first. Renderers with several materials draw with the first; meshes have one submesh.
 // Lighting is the scene's sun (Lambert) and up to four point lights over the ambient colour,
-// with the scene's linear fog.
+// with the scene's linear fog. Each batch is drawn with the mesh shader variant of what it uses
+// (texture, cutout, shadow map, fog, point lights: ShaderVariants.h), so no pixel pays for the rest.
 //
 // Meshes are uploaded on first use and again whenever their version changes; meshes nobody
 // draws any more are let go.
 #include "backends/sdl/GlProgram.h"
+#include "backends/sdl/MeshInstances.h"
+#include "backends/sdl/MiniMapPicture.h"
+#include "backends/sdl/ShaderVariants.h"
+#include "backends/sdl/SunShadows.h"
 #include "backends/sdl/Textures.h"
 
 #include "engine/render/Mesh.h"
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,11 +51,12 @@ struct RenderStats {
     int particles = 0;
     std::int64_t triangles = 0;
     int meshesUploaded = 0;  // this frame
+    int shadowCasters = 0;   // instances drawn into the sun's shadow map
 };
 
 class SceneRenderer {
 public:
-    static constexpr int miniMapPixels = 320;
+    static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
 
     SceneRenderer() = default;
@@ -60,14 +71,21 @@ public:
     // Draws the world into the default framebuffer of `framebuffer` pixels.
     void render(const World& world, glm::ivec2 framebuffer);
 
-    // After render(): whether there was a mini-map view this frame, and its texture.
+    // After render(): whether there was a mini-map view this frame, and the level's picture.
     bool hasMiniMap() const { return miniMapDrawn_; }
     const GlTexture& miniMapTexture() const { return miniMapColor_; }
+    // Where the mini-map camera's view lies on the picture (texture coordinates, rows bottom up):
+    // its bottom left, bottom right, top right and top left corners.
+    const std::array<glm::vec2, 4>& miniMapCorners() const { return miniMapCorners_; }
+    // The level area the picture covers, and how often it has been drawn.
+    const MapArea& miniMapArea() const { return miniMapRefresh_.area(); }
+    int miniMapRedraws() const { return miniMapRefresh_.redraws(); }
     // Where the mini-map camera asked to be shown (fractions of the screen, origin bottom left), or
     // nothing to let the HUD pick a corner.
     bool miniMapViewport(glm::vec4& out) const;
 
     const RenderStats& stats() const { return stats_; }
+    SunShadows& sunShadows() { return sunShadows_; }
 
 private:
     struct GpuMesh {
@@ -78,15 +96,12 @@ private:
         Bounds bounds;
         std::int64_t lastFrame = 0;
     };
-    struct Instance {
-        glm::mat4 model;
-        glm::vec4 color;
-        glm::vec4 texture;  // scale xy, offset zw
-    };
+    using Instance = MeshInstance;
     struct Drawable {
         GpuMesh* mesh;
         GLuint texture;
         bool transparent, cutout;
+        bool casts, receives;  // the sun's shadow map
         Instance instance;
         glm::vec3 centre;
         float radius;
@@ -95,6 +110,7 @@ private:
     struct View {
         glm::mat4 view, projection, viewProjection;
         glm::vec3 eye;
+        float nearClip = 0.3f, farClip = 1000;
         glm::ivec4 viewport;  // pixels, origin bottom left
         bool sky = true, clearColour = false, clearDepthOnly = false;
         glm::vec4 clear{0};
@@ -104,17 +120,28 @@ private:
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     void gather(const World& world);
     void prepareLights(const World& world);
+    void prepareSunShadows(const View& view);
     void drawView(const View& view);
+    GlProgram* useMeshVariant(unsigned features, const View& view);
     void drawSky(const View& view);
-    void drawBatches(const std::vector<std::uint32_t>& order, std::size_t begin, std::size_t end);
+    void drawBatches(const View& view, std::size_t begin, std::size_t end);
     void drawShadows(const View& view);
     void drawParticles(const View& view);
-    void ensureMiniMapTarget();
+    // The mini-map (SceneRendererMiniMap.cpp).
+    void renderMiniMap(const World& world);
     bool miniMapView(const World& world, View& out);
+    MapArea gatherPicture(const World& world, float pad, float& top, float& bottom);
+    void drawMiniMapPicture(const MapArea& area, float top, float bottom, glm::vec4 ground);
+    void ensureMiniMapTarget();
     void sweepMeshes();
 
     Textures textures_;
-    GlProgram meshProgram_, skyProgram_, particleProgram_, shadowProgram_;
+    MeshPrograms meshPrograms_;
+    GlProgram skyProgram_, skyFogProgram_, particleProgram_, shadowProgram_;
+    SunShadows sunShadows_;
+    bool sunShadowsReady_ = false;  // the map was drawn this frame
+    std::uint64_t viewStamp_ = 0;
+    GlProgram* meshProgram_ = nullptr;  // the variant in use
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
     GLuint emptyVao_ = 0;
@@ -125,6 +152,8 @@ private:
     bool miniMapDrawn_ = false;
     bool miniMapHasViewport_ = false;
     glm::vec4 miniMapViewport_{0};
+    MiniMapRefresh miniMapRefresh_;
+    std::array<glm::vec2, 4> miniMapCorners_{};
     bool ready_ = false;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
@@ -134,6 +163,7 @@ private:
     std::vector<Drawable> drawables_;
     std::vector<Camera*> cameras_;  // kept from frame to frame, so drawing allocates nothing
     std::vector<std::uint32_t> order_;
+    std::vector<Drawable> pictureDrawables_;  // the mini-map picture's, while it is looked at
     std::vector<Instance> staged_;
     struct Particle {
         glm::vec3 position;
@@ -149,6 +179,7 @@ private:
     struct Lights {
         glm::vec3 sunDirection{0.3f, -1, 0.4f};
         glm::vec3 sunColor{0};
+        bool sunShadows = false;
         glm::vec3 ambient{0.45f, 0.45f, 0.5f};
         int points = 0;
         glm::vec4 pointPosition[4];

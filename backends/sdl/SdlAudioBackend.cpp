@@ -3,13 +3,16 @@
 #include "engine/audio/Mixer.h"
 #include "engine/log/Log.h"
 
+#ifndef __EMSCRIPTEN__  // the browser's sound goes through Web Audio, not ALSA
 #include <alsa/asoundlib.h>
+#endif
 
 #include <cstdarg>
 #include <cstdio>
 
 namespace furrow::sdl {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // The sound library writes every step of a failed device search to stderr; those lines go to the
@@ -25,10 +28,13 @@ void quietAlsaError(const char* file, int line, const char* function, int err, c
 }
 
 }  // namespace
+#endif
 
 bool SdlAudioBackend::open(Mixer& mixer) {
     close();
+#ifndef __EMSCRIPTEN__
     snd_lib_error_set_handler(&quietAlsaError);
+#endif
     mixer_ = &mixer;
     std::string reason;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

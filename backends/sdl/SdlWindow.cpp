@@ -2,16 +2,20 @@
 
 #include "engine/log/Log.h"
 
-#include <epoxy/gl.h>
+#include "backends/sdl/GlHeader.h"
 
 #include <cstdlib>
 
 namespace furrow::sdl {
 
 bool SdlWindow::displayAvailable() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* v = std::getenv(name); v && *v) return true;
     return false;
+#endif
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::string& error) {
@@ -23,8 +27,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
     }
     w->videoInitialised_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glesContext ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, glesContext ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -45,11 +49,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, std::
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef FURROW_GLES
     if (epoxy_gl_version() < 33) {
         error = "the OpenGL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + "; 3.3 is needed";
         return nullptr;
     }
+#endif
     if (settings.vsync) {
         // Adaptive sync where the driver has it, plain sync otherwise.
         w->vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;

@@ -6,7 +6,7 @@
 // tints. A picture that cannot be found is logged once and drawn as plain colour.
 #include "backends/sdl/PngFile.h"
 
-#include <epoxy/gl.h>
+#include "backends/sdl/GlHeader.h"
 
 #include <glm/glm.hpp>
 

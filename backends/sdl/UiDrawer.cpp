@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,8 +30,17 @@ glm::vec4 vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
+// The object's turn about the screen's axis (its x axis's angle in the x-y plane), about `pivot`.
+UiDrawer::Turn UiDrawer::turnOf(const SceneObject& object, glm::vec2 pivot) {
+    const glm::vec3 x = object.transform().rotation() * glm::vec3(1, 0, 0);
+    const float angle = std::atan2(x.y, x.x);
+    if (std::abs(angle) < 1e-4f || glm::length(glm::vec2(x)) < 1e-3f) return {};
+    return {true, pivot, std::cos(angle), std::sin(angle)};
+}
+
 UiDrawer::~UiDrawer() {
     for (auto& [key, f] : faces_) glDeleteTextures(1, &f.texture);
+    for (auto& [key, f] : iconFaces_) glDeleteTextures(1, &f.texture);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
@@ -52,7 +63,14 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, mode)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, local)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, extra)));
     glBindVertexArray(0);
+    loadIconFont();
     return true;
 }
 
@@ -93,20 +111,25 @@ const FontFace* UiDrawer::face(const std::string& fontName, int pixels, GLuint& 
         }
         Face entry;
         entry.face = f->bake(pixels);
-        glGenTextures(1, &entry.texture);
-        glBindTexture(GL_TEXTURE_2D, entry.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.face->atlasWidth(), entry.face->atlasHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, entry.face->atlas().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        entry.texture = atlasTexture(*entry.face, 0);
         it = faces_.emplace(key, std::move(entry)).first;
     }
     it->second.lastUsed = frame_;
     texture = it->second.texture;
     return it->second.face.get();
+}
+
+GLuint UiDrawer::atlasTexture(const FontFace& face, GLuint texture) {
+    if (!texture) glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, face.atlasWidth(), face.atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 face.atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
 }
 
 // ---------------------------------------------------------------- batching
@@ -137,13 +160,22 @@ void UiDrawer::flush() {
 void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color) {
     Vertex v{};
     for (int k = 0; k < 4; ++k) v.color[k] = static_cast<std::uint8_t>(std::clamp(color[k], 0.f, 1.f) * 255.f + 0.5f);
-    v.mode = 0;
-    v.position = a, v.uv = ua;
-    vertices_.push_back(v);
-    v.position = b, v.uv = ub;
-    vertices_.push_back(v);
-    v.position = c, v.uv = uc;
-    vertices_.push_back(v);
+    v.mode = paint_.mode;
+    v.shape = paint_.shape;
+    v.extra = paint_.extra;
+    auto put = [&](glm::vec2 p, glm::vec2 uv) {
+        v.local = p - paint_.centre;
+        v.uv = uv;
+        v.position = p;
+        if (turn_.on) {
+            const glm::vec2 d = p - turn_.pivot;
+            v.position = turn_.pivot + glm::vec2(turn_.cos * d.x + turn_.sin * d.y, -turn_.sin * d.x + turn_.cos * d.y);
+        }
+        vertices_.push_back(v);
+    };
+    put(a, ua);
+    put(b, ub);
+    put(c, uc);
 }
 
 void UiDrawer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode) {
@@ -158,6 +190,13 @@ void UiDrawer::rect(const UiRect& r, glm::vec4 color, const Clip& clip) {
     quad(r.min, r.max(), glm::vec2(0), glm::vec2(1), color);
 }
 
+void UiDrawer::rounded(const UiRect& r, glm::vec4 color, float radius, float shadow) {
+    use(textures_->white(), {});
+    paint_ = {2, r.centre(), {r.size * 0.5f, radius, 0}, {shadow, 0}};
+    quad(r.min - glm::vec2(shadow), r.max() + glm::vec2(shadow, shadow * 1.3f), glm::vec2(0.5f), glm::vec2(0.5f), color, 2);
+    paint_ = {};
+}
+
 void UiDrawer::disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip) {
     use(textures_->white(), clip);
     constexpr int segments = 20;
@@ -170,7 +209,22 @@ void UiDrawer::disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip&
 
 // ---------------------------------------------------------------- widgets
 
-void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const Clip& clip) {
+namespace {
+
+float shapeMode(const Image& img) {
+    switch (img.shape) {
+        case ImageShape::Rectangle: return img.cornerRadius > 0 || img.edge > 0 || img.shadow > 0 || img.hollow ? 2.f : 0.f;
+        case ImageShape::Rounded: case ImageShape::Disc: return 2;
+        case ImageShape::Star: return 3;
+        case ImageShape::Wheel: return 4;
+        case ImageShape::SteeringWheel: return 5;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const Clip& clip, float unit, bool pressed) {
     GLuint texture = textures_->white();
     glm::vec2 uv0(0), uv1(1);
     UiRect r = box;
@@ -185,12 +239,28 @@ void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const
             r = {r.centre() - size * 0.5f, size};
         }
     }
+    const float mode = shapeMode(img);
+    float spread = 0;
+    if (mode > 0) {
+        // A pressed button sits lower: its shadow shrinks.
+        spread = std::max(0.f, img.shadow * unit) * (pressed ? 0.35f : 1.f);
+        const glm::vec2 half = r.size * 0.5f;
+        const float radius = img.shape == ImageShape::Disc ? std::min(half.x, half.y) : std::max(0.f, img.cornerRadius * unit);
+        paint_ = {mode, r.centre(), {half, radius, std::max(0.f, img.edge * unit)}, {spread, img.hollow ? 1.f : 0.f}};
+    }
+    struct Reset {
+        Paint& paint;
+        ~Reset() { paint = {}; }
+    } reset{paint_};
     use(texture, clip);
     const float amount = img.fillAmount();
     auto uvAt = [&](glm::vec2 p) { return glm::mix(uv0, uv1, (p - r.min) / glm::max(r.size, glm::vec2(1e-6f))); };
     glm::vec2 lo = r.min, hi = r.max();
     switch (img.fillMethod) {
-        case FillMethod::None: break;
+        case FillMethod::None:
+            // The quad takes in the soft shadow, which falls a little below the shape.
+            lo -= glm::vec2(spread), hi += glm::vec2(spread, spread * 1.3f);
+            break;
         case FillMethod::Horizontal:
             if (img.fillOrigin == FillOrigin::Right) lo.x = hi.x - r.size.x * amount;
             else hi.x = lo.x + r.size.x * amount;
@@ -205,7 +275,7 @@ void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const
             return;
     }
     if (hi.x <= lo.x || hi.y <= lo.y) return;
-    quad(lo, hi, uvAt(lo), uvAt(hi), color);
+    quad(lo, hi, uvAt(lo), uvAt(hi), color, mode);
 }
 
 // A sweep around the centre from the origin side: a fan whose outer points sit on the rectangle's
@@ -215,7 +285,7 @@ void UiDrawer::radial(const UiRect& r, glm::vec2 uv0, glm::vec2 uv1, float amoun
     if (amount <= 0) return;
     auto uvAt = [&](glm::vec2 p) { return glm::mix(uv0, uv1, (p - r.min) / glm::max(r.size, glm::vec2(1e-6f))); };
     if (amount >= 1) {
-        quad(r.min, r.max(), uvAt(r.min), uvAt(r.max()), color);
+        quad(r.min, r.max(), uvAt(r.min), uvAt(r.max()), color, paint_.mode);
         return;
     }
     const glm::vec2 c = r.centre(), half = r.size * 0.5f;
@@ -271,13 +341,42 @@ void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pi
 
 void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& clip) {
     world.forEachLive<MapMarker>([&](const MapMarker* marker) {
-        const auto m = marker->onMap(world);
+        const auto m = marker->shownAt(world);
         if (!m) return;
         const glm::vec2 p(r.min.x + m->x * r.size.x, r.min.y + (1 - m->y) * r.size.y);
         const float radius = std::max(3.f, std::min(r.size.x, r.size.y) * 0.035f);
-        disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
-        disc(p, radius, vec(marker->color), clip);
+        const auto heading = marker->shape == MapMarkerShape::Arrow ? marker->headingOnMap(world) : std::nullopt;
+        if (heading) {
+            mapArrow(p, radius * 2.1f, *heading, {0.1f, 0.1f, 0.1f, 1}, clip);
+            mapArrow(p, radius * 1.6f, *heading, vec(marker->color), clip);
+        } else {
+            disc(p, radius * 1.4f, {0.1f, 0.1f, 0.1f, 1}, clip);
+            disc(p, radius, vec(marker->color), clip);
+        }
     });
+}
+
+// An arrow head pointing `degrees` clockwise from the map's up, about its centre.
+void UiDrawer::mapArrow(glm::vec2 centre, float radius, float degrees, glm::vec4 color, const Clip& clip) {
+    use(textures_->white(), clip);
+    const float a = glm::radians(degrees);
+    const glm::vec2 up(std::sin(a), -std::cos(a)), right(-up.y, up.x);  // screen y grows down
+    const glm::vec2 tip = centre + up * radius, back = centre - up * (radius * 0.45f);
+    const glm::vec2 left = centre - up * radius * 0.8f - right * radius * 0.75f;
+    const glm::vec2 rightWing = centre - up * radius * 0.8f + right * radius * 0.75f;
+    const glm::vec2 uv(0.5f);
+    triangle(tip, rightWing, back, uv, uv, uv, color);
+    triangle(tip, back, left, uv, uv, uv, color);
+}
+
+// The part of the level's picture the mini-map camera sees, turned with it, filling `r`.
+void UiDrawer::miniMapPart(const Extras& extras, const UiRect& r, glm::vec4 color, const Clip& clip) {
+    const auto& c = extras.miniMapCorners;
+    // Screen y grows down: the view's bottom corners are the rectangle's lower ones.
+    const glm::vec2 bl(r.min.x, r.max().y), br = r.max(), tr(r.max().x, r.min.y), tl = r.min;
+    use(extras.miniMap->id, clip);
+    triangle(bl, br, tr, c[0], c[1], c[2], color);
+    triangle(bl, tr, tl, c[0], c[2], c[3], color);
 }
 
 void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
@@ -295,7 +394,7 @@ void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
         const glm::vec2 size = measured.size + glm::vec2(2 * pad);
         const UiRect box{{(static_cast<float>(fb.x) - size.x) * 0.5f, bottom - size.y}, size};
         const float alpha = std::clamp(it->remainingSeconds / 0.3f, 0.f, 1.f);
-        rect(box, {0.08f, 0.08f, 0.08f, 0.8f * alpha});
+        rounded(box, {0.08f, 0.08f, 0.08f, 0.8f * alpha}, std::min(size.y * 0.5f, 24 * s), 12 * s);
         text(it->text, "", px, {box.min + glm::vec2(pad), box.size - glm::vec2(2 * pad)}, TextAlignment::Top, true,
              {1, 1, 1, alpha}, {});
         bottom -= size.y + gap;
@@ -305,11 +404,11 @@ void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
 // ---------------------------------------------------------------- the frame
 
 // The mini-map in a corner of the screen (or in its camera's viewport), when no widget shows it.
-void UiDrawer::cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport) {
+void UiDrawer::cornerMap(const World& world, const Extras& extras) {
     UiRect corner;
     const glm::vec2 screen(framebuffer_);
-    if (viewport) {
-        const glm::vec4 vp = *viewport;
+    if (extras.miniMapViewport) {
+        const glm::vec4 vp = *extras.miniMapViewport;
         corner = {{vp.x * screen.x, (1 - vp.y - vp.w) * screen.y}, {vp.z * screen.x, vp.w * screen.y}};
     } else {
         const float side = std::round(0.27f * screen.y), margin = std::round(0.025f * screen.y);
@@ -317,8 +416,7 @@ void UiDrawer::cornerMap(const World& world, const GlTexture& map, const std::op
     }
     const float border = std::max(2.f, std::round(screen.y / 360));
     rect({corner.min - glm::vec2(border), corner.size + glm::vec2(2 * border)}, {0.1f, 0.1f, 0.1f, 0.85f});
-    use(map.id, {});
-    quad(corner.min, corner.max(), {0, 1}, {1, 0}, {1, 1, 1, 1});
+    miniMapPart(extras, corner, {1, 1, 1, 1}, {});
     miniMapMarker(world, corner, {});
 }
 
@@ -366,7 +464,7 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             widgetShowsMap = true;
     }
 
-    if (extras.miniMap && !widgetShowsMap) cornerMap(world, *extras.miniMap, extras.miniMapViewport);
+    if (extras.miniMap && !widgetShowsMap) cornerMap(world, extras);
 
     for (const UiNode& n : nodes) {
         const glm::vec2 scale = n.canvas->scaleFactor() * toPixels;
@@ -384,19 +482,35 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             if (it != tints.end()) c *= vec(it->second->stateColor());
             return c;
         };
+        auto pressed = [&](const Graphic& g) {
+            auto it = std::find_if(tints.begin(), tints.end(), [&](const auto& t) { return t.first == &g; });
+            return it != tints.end() && it->second->visualState() == VisualState::Pressed;
+        };
+        turn_ = turnOf(*n.object, r.centre());
         if (const Image* img = n.object->get<Image>(); img && img->isLive()) {
-            image(*img, r, tinted(*img), clip);
-            if (img->picture == SceneRenderer::miniMapPicture && extras.miniMap) miniMapMarker(world, r, clip);
+            if (img->picture == SceneRenderer::miniMapPicture) {
+                // Without a live mini-map (switched off) the widget shows nothing, not a stale picture.
+                if (extras.miniMap) {
+                    miniMapPart(extras, r, tinted(*img), clip);
+                    miniMapMarker(world, r, clip);
+                }
+            } else {
+                image(*img, r, tinted(*img), clip, scale.y, pressed(*img));
+            }
         }
         if (const Text* t = n.object->get<Text>(); t && t->isLive()) {
             const int px = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale.y));
-            TextLayout layout;
-            text(t->text, t->font, px, r, t->alignment, t->wrap, tinted(*t), clip, &layout);
-            if (std::find(carets.begin(), carets.end(), t) != carets.end() && std::fmod(realTime, 1.0) < 0.55) {
-                const float w = std::max(1.f, std::round(static_cast<float>(px) / 16));
-                rect({layout.caretTop, {w, layout.caretHeight}}, tinted(*t), clip);
+            const int iconPx = static_cast<int>(std::lround(static_cast<float>(t->iconSize > 0 ? t->iconSize : t->fontSize) * scale.y));
+            if (t->icon.empty() || !icon(t->icon, iconPx, r, tinted(*t), clip)) {
+                TextLayout layout;
+                text(t->text, t->font, px, r, t->alignment, t->wrap, tinted(*t), clip, &layout);
+                if (std::find(carets.begin(), carets.end(), t) != carets.end() && std::fmod(realTime, 1.0) < 0.55) {
+                    const float w = std::max(1.f, std::round(static_cast<float>(px) / 16));
+                    rect({layout.caretTop, {w, layout.caretHeight}}, tinted(*t), clip);
+                }
             }
         }
+        turn_ = {};
     }
 
     if (extras.overlay) screenOverlay(*extras.overlay, fb);

@@ -5,12 +5,17 @@
 // handle layouts, InputField keeping its Text in step); this only paints:
 //
 //   Image       its colour (times the state colour of a selectable that targets it), its picture,
-//               shown in part by its fill method and amount
-//   Text        glyphs from the font, aligned and wrapped in the widget's rectangle; a focused input
-//               field's text gets a blinking caret
+//               shown in part by its fill method and amount, in its shape (the shader draws
+//               rounded rectangles, discs, stars, wheels and steering wheels from signed distances,
+//               with a darker edge and a soft shadow, in one quad); a pressed button sinks a little
+//   Text        its icon from the icon font when it names one the font has, else glyphs from the
+//               font, aligned and wrapped in the widget's rectangle; a focused input field's text
+//               gets a blinking caret
+//   turning     images and texts turn with their object's rotation about the screen's axis
 //   scrolling   content of a scroll area is cut to its viewport (scissor)
-//   mini-map    the mini-map view in an Image whose picture is "minimap", or, when no widget shows
-//               it, in a corner of the screen; with a marker where the map's target is
+//   mini-map    the part of the level's picture the mini-map camera looks at, turned with it, in an
+//               Image whose picture is "minimap", or, when no widget shows it, in a corner of the
+//               screen; with the map markers over it (dots, or arrows turned with their target)
 //
 // Quads are batched; a batch ends where the texture or the clip changes.
 #include "backends/sdl/Font.h"
@@ -20,6 +25,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +37,7 @@ namespace furrow {
 class Graphic;
 class Image;
 class Selectable;
+class SceneObject;
 class Text;
 class ScreenOverlay;
 class ToastOverlay;
@@ -54,7 +61,8 @@ public:
     struct Extras {
         const ToastOverlay* toasts = nullptr;
         const ScreenOverlay* overlay = nullptr;    // the platform's banners and full-screen panel
-        const GlTexture* miniMap = nullptr;        // this frame's mini-map view, if any
+        const GlTexture* miniMap = nullptr;        // the level's mini-map picture, if there is a mini-map
+        std::array<glm::vec2, 4> miniMapCorners{};  // the view on it: bottom left, bottom right, top right, top left
         std::optional<glm::vec4> miniMapViewport;  // fractions of the screen, origin bottom left
         std::vector<std::string> debugLines;       // drawn small at the top left (frame report)
     };
@@ -65,7 +73,8 @@ public:
     UiDrawer& operator=(const UiDrawer&) = delete;
 
     // Needs a current OpenGL context. The font file is the default font (others are looked up
-    // beside it by name). False with the reason on failure.
+    // beside it by name); the icon font is looked for at iconFontFile(), and without it icons show
+    // their texts. False with the reason on failure.
     bool init(const std::filesystem::path& fontFile, Textures& textures, std::string& error);
 
     // Draws over whatever the framebuffer (of `framebuffer` pixels) holds; `realTime` makes the
@@ -79,7 +88,27 @@ private:
         glm::vec2 position;
         glm::vec2 uv;
         std::uint8_t color[4];
-        float mode;  // 0: picture times colour, 1: glyph coverage times colour
+        float mode;         // 0: picture times colour, 1: glyph coverage times colour, 2+: shapes (ui.frag)
+        glm::vec2 local;    // shapes: pixels from the shape's centre, before turning
+        glm::vec4 shape;    // shapes: half size, corner radius, edge width (pixels)
+        glm::vec2 extra;    // shapes: shadow spread (pixels), hollow (0 or 1)
+    };
+    // What the next vertices carry for a shape, and the turn applied to their positions.
+    struct Paint {
+        float mode = 0;
+        glm::vec2 centre{0};
+        glm::vec4 shape{0};
+        glm::vec2 extra{0};
+    };
+    struct Turn {
+        bool on = false;
+        glm::vec2 pivot{0};
+        float cos = 1, sin = 0;
+    };
+    struct IconFace {
+        std::unique_ptr<FontFace> face;
+        std::vector<char32_t> codepoints;
+        GLuint texture = 0;
     };
     struct Face {
         std::unique_ptr<FontFace> face;
@@ -89,6 +118,8 @@ private:
     using Clip = UiClip;
 
     const FontFace* face(const std::string& fontName, int pixels, GLuint& texture);
+    // Uploads the face's atlas into `texture` (a new one for 0) and returns it.
+    static GLuint atlasTexture(const FontFace& face, GLuint texture);
     Font* font(const std::string& name);
 
     void use(GLuint texture, const Clip& clip);
@@ -97,13 +128,21 @@ private:
     void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color);
     void rect(const UiRect& r, glm::vec4 color, const Clip& clip = {});
     void disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip = {});
-    void image(const Image& image, const UiRect& r, glm::vec4 color, const Clip& clip);
+    // A rounded rectangle with a soft shadow of `shadow` pixels, unclipped (toasts).
+    void rounded(const UiRect& r, glm::vec4 color, float radius, float shadow);
+    void image(const Image& image, const UiRect& r, glm::vec4 color, const Clip& clip, float unit, bool pressed);
+    // The icon centred in `r`; false when there is no icon font or no such icon (UiDrawerIcons.cpp).
+    bool icon(const std::string& name, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip);
+    void loadIconFont();
+    static Turn turnOf(const SceneObject& object, glm::vec2 pivot);
     void radial(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax, float amount, int origin, bool clockwise,
                 glm::vec4 color);
     void text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
               TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut = nullptr);
     void miniMapMarker(const World& world, const UiRect& r, const Clip& clip);
-    void cornerMap(const World& world, const GlTexture& map, const std::optional<glm::vec4>& viewport);
+    void cornerMap(const World& world, const Extras& extras);
+    void miniMapPart(const Extras& extras, const UiRect& r, glm::vec4 color, const Clip& clip);
+    void mapArrow(glm::vec2 centre, float radius, float degrees, glm::vec4 color, const Clip& clip);
     void toasts(const ToastOverlay& overlay, glm::ivec2 framebuffer);
     void screenOverlay(const ScreenOverlay& overlay, glm::ivec2 framebuffer);  // UiDrawerOverlay.cpp
     bool picture(const std::string& name, const UiRect& r);  // false when there is no such picture
@@ -116,6 +155,11 @@ private:
     std::map<std::string, std::shared_ptr<Font>> fonts_;  // by name; nullptr: not found, default used
     std::map<std::pair<const Font*, int>, Face> faces_;
     std::int64_t frame_ = 0;
+    std::shared_ptr<Font> iconFont_;
+    std::map<std::string, std::optional<char32_t>> iconCodes_;  // by name; nullopt: not in the font
+    std::map<int, IconFace> iconFaces_;                         // by pixel size
+    Paint paint_;
+    Turn turn_;
 
     std::vector<Vertex> vertices_;
     // The frame's nodes and per-node lookups, kept so that a frame allocates nothing.

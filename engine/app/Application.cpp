@@ -4,15 +4,21 @@
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace furrow {
 namespace {
 
+#ifndef __EMSCRIPTEN__
 int memoryFromProcMeminfo() {
     std::ifstream in("/proc/meminfo");
     std::string line;
@@ -24,6 +30,7 @@ int memoryFromProcMeminfo() {
     }
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -61,17 +68,42 @@ void Application::setIdentifier(const std::string& identifier) {
 
 std::string Application::operatingSystem() const {
     if (deviceOverride_.operatingSystem) return *deviceOverride_.operatingSystem;
+#ifdef __EMSCRIPTEN__
+    // The browser's own description of itself and the system it runs on.
+    char* agent = reinterpret_cast<char*>(static_cast<std::intptr_t>(EM_ASM_INT({
+        var text = typeof navigator === "undefined" ? "Node.js " + process.version : navigator.userAgent;
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        stringToUTF8(text, at, size);
+        return at;
+    })));
+    std::string text = std::string("Web: ") + (agent ? agent : "?");
+    std::free(agent);
+    return text;
+#else
     utsname names{};
     if (uname(&names) != 0) return "Unknown";
     return fmt::format("{} {} {}", names.sysname, names.release, names.machine);
+#endif
 }
 
 int Application::systemMemoryMegabytes() const {
     if (deviceOverride_.systemMemoryMegabytes) return *deviceOverride_.systemMemoryMegabytes;
+#ifdef __EMSCRIPTEN__
+    // navigator.deviceMemory: gigabytes, rounded, where the browser tells (0: unknown); under
+    // Node.js the machine's memory.
+    return EM_ASM_INT({
+        if (typeof navigator !== "undefined" && navigator.deviceMemory) return navigator.deviceMemory * 1024;
+        if (typeof process !== "undefined" && process.versions && process.versions.node)
+            return Math.floor(require("os").totalmem() / 1048576);
+        return 0;
+    });
+#else
     struct sysinfo info {};
     if (sysinfo(&info) == 0 && info.totalram > 0)
         return static_cast<int>(static_cast<unsigned long long>(info.totalram) * info.mem_unit / (1024ull * 1024ull));
     return memoryFromProcMeminfo();
+#endif
 }
 
 Reachability Application::reachability() const {

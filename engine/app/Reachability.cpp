@@ -2,6 +2,9 @@
 
 #include "engine/log/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
@@ -88,8 +91,14 @@ Reachability classifyReachability(std::span<const InterfaceAddress> addresses) {
 }
 
 Reachability probeReachability() {
+#ifdef __EMSCRIPTEN__
+    // In a browser: its online state (outside one, under node, the network is taken as there).
+    const int online = EM_ASM_INT({ return (typeof navigator === "undefined" || navigator.onLine) ? 1 : 0; });
+    return online ? Reachability::ViaLocalAreaNetwork : Reachability::NotReachable;
+#else
     const auto addresses = listInterfaceAddresses();
     return classifyReachability(addresses);
+#endif
 }
 
 }  // namespace furrow

@@ -1,25 +1,67 @@
 #include "engine/audio/AudioLibrary.h"
 
+#include "engine/audio/ImaAdpcm.h"
 #include "engine/audio/WavFile.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 
 namespace furrow {
 
+namespace {
+
+// An IMA ADPCM file, by its header: RIFF/WAVE with the fmt chunk first (as our generator writes).
+bool isCompressedWav(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[22] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    return std::memcmp(h, "RIFF", 4) == 0 && std::memcmp(h + 8, "WAVEfmt ", 8) == 0 &&
+           (h[20] | (h[21] << 8)) == kWavFormatImaAdpcm;
+}
+
+}  // namespace
+
 void AudioLibrary::add(std::shared_ptr<const AudioClip> clip) {
     const std::string name = clip->name();
+    if (auto d = deferred_.find(name); d != deferred_.end()) deferred_.erase(d);
     clips_.insert_or_assign(name, std::move(clip));
 }
 
 std::shared_ptr<const AudioClip> AudioLibrary::find(std::string_view name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second;
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    auto d = deferred_.find(name);
+    if (d == deferred_.end()) return nullptr;
+    std::shared_ptr<const AudioClip> clip = d->second.clip.lock();
+    if (!clip) {
+        std::string error;
+        clip = loadWav(d->second.file, error);
+        if (!clip) {
+            // It read when the folder loaded: the file changed since.
+            log::error("{}", error);
+            return nullptr;
+        }
+        d->second.clip = clip;
+    }
+    if (held_[0] != clip) {
+        held_[1] = std::move(held_[0]);
+        held_[0] = clip;
+    }
+    return clip;
+}
+
+std::size_t AudioLibrary::deferredInMemory() const {
+    std::size_t n = 0;
+    for (const auto& [name, d] : deferred_) n += d.clip.expired() ? 0 : 1;
+    return n;
 }
 
 std::vector<std::string> AudioLibrary::names() const {
     std::vector<std::string> out;
     for (const auto& [name, clip] : clips_) out.push_back(name);
+    for (const auto& [name, d] : deferred_) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -37,7 +79,11 @@ std::vector<std::string> AudioLibrary::loadFolder(const std::filesystem::path& f
     std::sort(files.begin(), files.end());  // the same order (and the same winner of a clash) everywhere
     for (const auto& file : files) {
         std::string error;
-        if (auto clip = loadWav(file, error)) {
+        if (isCompressedWav(file)) {
+            const std::string name = file.stem().string();
+            clips_.erase(name);
+            deferred_.insert_or_assign(name, Deferred{file, {}});
+        } else if (auto clip = loadWav(file, error)) {
             add(std::move(clip));
         } else {
             log::error("{}", error);

@@ -1,7 +1,9 @@
 #include "engine/audio/WavFile.h"
 
+#include "engine/audio/ImaAdpcm.h"
+
 #include <algorithm>
-#include <bit>
+#include "engine/base/BitCast.h"
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -32,6 +34,24 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
+std::shared_ptr<AudioClip> decodeAdpcm(std::string& name, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign,
+                                       std::uint32_t samplesPerBlock, std::int64_t factSamples,
+                                       std::span<const std::uint8_t> data, std::string& error) {
+    if (channels != 1) {
+        error = "IMA ADPCM with " + std::to_string(channels) + " channels (only mono ADPCM is supported)";
+        return nullptr;
+    }
+    if (rate < 8000 || rate > 192000) {
+        error = "sample rate " + std::to_string(rate) + " Hz is out of range (8000 to 192000 Hz)";
+        return nullptr;
+    }
+    std::vector<std::int16_t> out;  // kept 16-bit: the long loops take half the memory of floats
+    if (!decodeImaAdpcmMono(data, blockAlign, samplesPerBlock, out, error)) return nullptr;
+    // The last block's padding nibble is not a sample.
+    if (factSamples >= 0 && static_cast<std::size_t>(factSamples) < out.size()) out.resize(static_cast<std::size_t>(factSamples));
+    return std::make_shared<AudioClip>(std::move(name), 1, static_cast<int>(rate), std::move(out));
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::string name, std::string& error) {
@@ -46,6 +66,8 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
     std::uint32_t rate = 0;
     const std::uint8_t* samples = nullptr;
     std::size_t sampleBytes = 0;
+    std::uint32_t adpcmSamplesPerBlock = 0;  // fmt extension of IMA ADPCM
+    std::int64_t factSamples = -1;           // the fact chunk's sample count, when there is one
 
     std::size_t pos = 12;
     while (pos + 8 <= size) {
@@ -72,7 +94,10 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
             blockAlign = u16(f + 12);
             bits = u16(f + 14);
             if (format == formatExtensible && chunkSize >= 40) format = u16(f + 24);  // the sub-format GUID's first two bytes
+            if (chunkSize >= 20) adpcmSamplesPerBlock = u16(f + 18);
             haveFormat = true;
+        } else if (tagIs(chunk, "fact") && chunkSize >= 4) {
+            factSamples = u32(data + bodyStart);
         } else if (tagIs(chunk, "data")) {
             samples = data + bodyStart;
             sampleBytes = chunkSize;
@@ -87,6 +112,8 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         error = "no data chunk (the file has no samples)";
         return nullptr;
     }
+    if (format == kWavFormatImaAdpcm) return decodeAdpcm(name, channels, rate, blockAlign, adpcmSamplesPerBlock, factSamples,
+                                                          {samples, sampleBytes}, error);
     const bool pcm16 = format == formatPcm && bits == 16;
     const bool float32 = format == formatFloat && bits == 32;
     if (!pcm16 && !float32) {
@@ -122,7 +149,7 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         if (pcm16) {
             out[i] = static_cast<float>(static_cast<std::int16_t>(u16(s))) / 32768.f;
         } else {
-            const float v = std::bit_cast<float>(u32(s));
+            const float v = bitCast<float>(u32(s));
             out[i] = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
         }
     }
@@ -157,7 +184,7 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip, WavFormat format) {
     const std::uint16_t bits = format == WavFormat::Pcm16 ? 16 : 32;
     const auto channels = static_cast<std::uint16_t>(clip.channels());
     const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-    const auto dataBytes = static_cast<std::uint32_t>(clip.samples().size() * (bits / 8u));
+    const auto dataBytes = static_cast<std::uint32_t>(clip.sampleCount() * (bits / 8u));
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
     putTag(out, "RIFF");
@@ -173,13 +200,13 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip, WavFormat format) {
     put16(out, bits);
     putTag(out, "data");
     put32(out, dataBytes);
-    for (float s : clip.samples()) {
-        const float v = std::clamp(s, -1.f, 1.f);
+    for (std::size_t i = 0; i < clip.sampleCount(); ++i) {
+        const float v = std::clamp(clip.sampleAt(i), -1.f, 1.f);
         if (format == WavFormat::Pcm16)
             // The same scale as reading (1/32768), so values come back as they went in.
             put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.f), -32768l, 32767l))));
         else
-            put32(out, std::bit_cast<std::uint32_t>(v));
+            put32(out, bitCast<std::uint32_t>(v));
     }
     return out;
 }

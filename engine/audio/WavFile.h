@@ -1,5 +1,6 @@
 #pragma once
-// Reading and writing WAV files: PCM 16-bit or 32-bit float, mono or stereo, any common rate.
+// Reading and writing WAV files: PCM 16-bit or 32-bit float, mono or stereo, any common rate;
+// reading also takes mono IMA ADPCM (the compressed loops).
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>

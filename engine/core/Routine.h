@@ -13,7 +13,7 @@
 // wait::nextFrame(), wait::until(condition), or co_await another Routine to run it to its end.
 // Frames start suspended and are destroyed only by the world's routine runner (or by the Routine
 // object that owns a routine never started).
-#include <coroutine>
+#include "engine/base/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -30,7 +30,7 @@ struct RoutineState {
     double until = 0;
     std::function<bool()> condition;
     const Time* clock = nullptr;
-    std::coroutine_handle<> current;  // the innermost routine, the one to resume
+    coro::coroutine_handle<> current;  // the innermost routine, the one to resume
     bool done = false;
     std::exception_ptr error;
 };
@@ -38,25 +38,25 @@ struct RoutineState {
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     struct promise_type {
         RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Final {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(Handle h) noexcept {
+                coro::coroutine_handle<> await_suspend(Handle h) noexcept {
                     promise_type& p = h.promise();
                     if (p.continuation && !p.state->error) {
                         p.state->current = p.continuation;
                         return p.continuation;
                     }
                     p.state->done = true;
-                    return std::noop_coroutine();
+                    return coro::noop_coroutine();
                 }
                 void await_resume() noexcept {}
             };
@@ -83,7 +83,7 @@ public:
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
         template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept {
             RoutineState* state = parent.promise().state;
             child.promise().state = state;
             child.promise().continuation = parent;
@@ -113,7 +113,7 @@ struct Awaitable {
 
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) const {
+    void await_suspend(coro::coroutine_handle<P> h) const {
         RoutineState& s = *h.promise().state;
         s.wait = kind;
         s.condition = condition;

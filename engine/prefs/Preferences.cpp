@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <bit>
+#include "engine/base/BitCast.h"
 #include <cassert>
 #include <cstdint>
 #include <ctime>
@@ -292,7 +292,7 @@ std::optional<OpenFailure> Preferences::Impl::load() {
         if (kind == kindInt && type == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
             values.emplace(std::move(key), static_cast<std::int32_t>(number));
         } else if (kind == kindFloat && type == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
-            values.emplace(std::move(key), std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+            values.emplace(std::move(key), bitCast<float>(static_cast<std::uint32_t>(number)));
         } else if (kind == kindString && type == SQLITE_TEXT) {
             values.emplace(std::move(key), columnText(row, 2));
         } else {
@@ -457,7 +457,7 @@ bool Preferences::save() {
             } else if (const auto* f = std::get_if<float>(&*change)) {
                 // The bit pattern, not a REAL: every float comes back identical, NaNs and -0 included.
                 sqlite3_bind_int(statement, 2, kindFloat);
-                sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*f));
+                sqlite3_bind_int64(statement, 3, bitCast<std::uint32_t>(*f));
             } else {
                 const auto& text = std::get<std::string>(*change);
                 sqlite3_bind_int(statement, 2, kindString);

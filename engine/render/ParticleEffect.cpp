@@ -25,7 +25,16 @@ void ParticleEffect::clear() {
     particles_.clear();
 }
 
+void ParticleEffect::reservePool() {
+    const auto wanted = static_cast<std::size_t>(std::max(maxParticles, 0));
+    if (particles_.capacity() >= wanted) return;
+    // The first sizing is the pool being made; any later one is a growth.
+    if (particles_.capacity() > 0) ++poolGrowths_;
+    particles_.reserve(wanted);
+}
+
 void ParticleEffect::onEnabled() {
+    reservePool();
     if (playOnCreate) play();
 }
 
@@ -43,6 +52,7 @@ float ParticleEffect::random01() {
 
 void ParticleEffect::emit(int count) {
     if (count <= 0) return;
+    reservePool();
     const Transform& t = object().transform();
     const glm::vec3 origin = t.position();
     const glm::vec3 up = t.up(), right = t.right(), forward = t.forward();
@@ -53,7 +63,7 @@ void ParticleEffect::emit(int count) {
         const float around = glm::two_pi<float>() * random01();
         const glm::vec3 dir = up * std::cos(angle) +
                               (right * std::cos(around) + forward * std::sin(around)) * std::sin(angle);
-        particles_.push_back({origin, dir * startSpeed, 0.f});
+        particles_.push_back({origin, dir * startSpeed, 0.f, startSize, color});
     }
 }
 
@@ -61,11 +71,13 @@ void ParticleEffect::simulate(float seconds) {
     if (seconds <= 0) return;
     // Age and move what is out, dropping the particles that outlived their lifetime.
     const glm::vec3 fall(0, -gravity * seconds, 0);
+    const float grow = growth * seconds;
     std::erase_if(particles_, [&](Particle& p) {
         p.age += seconds;
         if (p.age >= lifetime) return true;
         p.velocity += fall;
         p.position += p.velocity * seconds;
+        p.size = std::max(0.f, p.size + grow);
         return false;
     });
     if (!playing_) return;
@@ -100,11 +112,13 @@ void ParticleEffect::reflect(TypeRegistry& r) {
         .field("spread", &ParticleEffect::spread)
         .field("startSize", &ParticleEffect::startSize)
         .field("gravity", &ParticleEffect::gravity)
+        .field("growth", &ParticleEffect::growth)
         .field("color", &ParticleEffect::color)
         .field("maxParticles", &ParticleEffect::maxParticles)
         .property("isPlaying", &ParticleEffect::isPlaying)
         .property("isAlive", &ParticleEffect::isAlive)
         .property("particleCount", &ParticleEffect::particleCount)
+        .property("poolGrowths", &ParticleEffect::poolGrowths)
         .operation("play", &ParticleEffect::play)
         .operation("stop", &ParticleEffect::stop)
         .operation("clear", &ParticleEffect::clear);

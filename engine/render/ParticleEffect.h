@@ -3,6 +3,12 @@
 // simulation runs here, in game time, so headless runs and tests see the same counts the window
 // draws; the front end only draws particles(). Particles live in world space: moving the emitter
 // leaves the ones already out where they are.
+//
+// Pooled: the particle store is sized to `maxParticles` when the effect becomes live, so emitting
+// never allocates afterwards; poolGrowths() counts the times the store had to grow (a raised
+// `maxParticles` while live), which tests and benchmarks read. Each particle keeps the size and
+// colour the effect had when it was emitted, so an effect driven by its cause (exhaust darkening
+// with the throttle) changes new particles only.
 #include "engine/core/Component.h"
 #include "engine/base/Color.h"
 
@@ -25,6 +31,7 @@ public:
     float spread = 25;         // half angle of the emission cone, degrees
     float startSize = 0.2f;
     float gravity = 0;         // metres per second squared, downwards
+    float growth = 0;          // metres per second a particle's size grows (smoke and mist spread)
     Color color;
     int maxParticles = 500;
 
@@ -32,6 +39,8 @@ public:
         glm::vec3 position;
         glm::vec3 velocity;
         float age;
+        float size;
+        Color color;
     };
 
     void play();
@@ -44,6 +53,9 @@ public:
     bool isAlive() const { return playing_ || !particles_.empty(); }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
+    // Times the particle store grew since the effect was made (0 after the first sizing means
+    // every emission reused the pool).
+    int poolGrowths() const { return poolGrowths_; }
 
     // Advances the effect by `seconds` of game time (the frame does this).
     void simulate(float seconds);
@@ -57,6 +69,7 @@ protected:
 
 private:
     void emit(int count);
+    void reservePool();
     float random01();
 
     std::vector<Particle> particles_;
@@ -66,6 +79,7 @@ private:
     double emitCarry_ = 0;  // the fraction of a particle owed from the last step
     std::int64_t cycles_ = 0;
     std::uint32_t seed_ = 0x2545f491u;
+    int poolGrowths_ = 0;
 };
 
 }  // namespace furrow

@@ -4,6 +4,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GroundShadow.h"
+#include "engine/render/LevelOfDetail.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,6 +28,7 @@ void registerRenderTypes(TypeRegistry& r) {
     ParticleEffect::reflect(r);
     Animator::reflect(r);
     GroundShadow::reflect(r);
+    LevelOfDetail::reflect(r);
 }
 
 }  // namespace furrow

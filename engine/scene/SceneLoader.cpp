@@ -273,7 +273,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
         return !raw->cancel_.load();
     };
     const TypeRegistry* registry = &world_.registry();
-    op->thread_ = std::thread([raw, registry, file = target.file, options = std::move(options)] {
+    auto parse = [raw, registry, file = target.file, options = std::move(options)] {
         SceneParseResult result;
         try {
             result = parseSceneFile(*registry, file, options);
@@ -294,7 +294,12 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
         }
         raw->progress_.store(0.9f);
         raw->checked_.store(true);
-    });
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    parse();  // a browser build without threads parses at once, in this frame
+#else
+    op->thread_ = std::thread(std::move(parse));
+#endif
     async_.push_back(op);
     return op;
 }

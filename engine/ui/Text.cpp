@@ -13,7 +13,9 @@ void Text::reflect(TypeRegistry& r) {
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
         .field("font", &Text::font)
-        .field("wrap", &Text::wrap);
+        .field("wrap", &Text::wrap)
+        .field("icon", &Text::icon)
+        .field("iconSize", &Text::iconSize);
 }
 
 }  // namespace furrow

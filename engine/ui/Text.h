@@ -1,5 +1,5 @@
 #pragma once
-// A line or block of text, drawn by the front end inside the widget's rectangle.
+// A line or block of text, or an icon, drawn by the front end inside the widget's rectangle.
 #include "engine/ui/Graphic.h"
 
 #include <string>
@@ -15,6 +15,10 @@ public:
     TextAlignment alignment = TextAlignment::TopLeft;
     std::string font;  // asset name; empty for the default font
     bool wrap = true;
+    // A glyph of the icon font by its name ("pause", "arrow-left-bold"), drawn in place of `text`
+    // where the front end has that icon; `text` stays the words shown without it.
+    std::string icon;
+    int iconSize = 0;  // canvas units; 0: as fontSize
 
     static void reflect(TypeRegistry& registry);
 };

@@ -71,7 +71,9 @@ void SoundManager::PlayCustomeSoundClip(AudioSource* audio, const std::string& s
     // The player's stored sound volume scales every effect, whatever the call asks for.
     audio->volume = volume * GameManager::Instance().GetSoundVolume();
     audio->ignoreGlobalVolume = ignoreListner;
-    if (audio->isLive()) audio->playOneShot(soundClip);
+    if (!audio->isLive()) return;
+    audio->playOneShot(soundClip);
+    if (onEffectPlayed) onEffectPlayed(soundClip);
 }
 
 void SoundManager::PlayCustomeSoundClip(const std::string& soundClip, bool ignoreListner, float volume) {
@@ -120,6 +122,8 @@ void SoundManager::PlayTaskDoneSound(int soundIndex, bool ignoreListner) {
 void SoundManager::PlayHitSound(bool) { playRandom(hitSounds, false); }
 void SoundManager::PlayHitSoundsFemale(bool) { playRandom(hitSoundsFemale, false); }
 void SoundManager::PlayDieSound(bool) { playRandom(dieSounds, false); }
+void SoundManager::PlayLevelCompleteSound(bool ignoreListner) { playRandom(levelCompleteSounds, ignoreListner); }
+void SoundManager::PlayLevelFailSound(bool ignoreListner) { playRandom(levelFailSounds, ignoreListner); }
 
 // ---- music and volume ----
 
@@ -175,6 +179,8 @@ void SoundManager::reflect(TypeRegistry& r) {
         .field("hitSounds", &S::hitSounds)
         .field("hitSoundsFemale", &S::hitSoundsFemale)
         .field("dieSounds", &S::dieSounds)
+        .field("levelCompleteSounds", &S::levelCompleteSounds)
+        .field("levelFailSounds", &S::levelFailSounds)
         .field("audioSource", &S::audioSource)
         .field("audioSourceBG", &S::audioSourceBG)
         .field("audioSourceBgAmbience", &S::audioSourceBgAmbience)
@@ -197,6 +203,8 @@ void SoundManager::reflect(TypeRegistry& r) {
         .operation("PlayHitSound", &S::PlayHitSound)
         .operation("PlayHitSoundsFemale", &S::PlayHitSoundsFemale)
         .operation("PlayDieSound", &S::PlayDieSound)
+        .operation("PlayLevelCompleteSound", &S::PlayLevelCompleteSound)
+        .operation("PlayLevelFailSound", &S::PlayLevelFailSound)
         .operation("ChangeBgSoundClip", &S::ChangeBgSoundClip)
         .operation("OverRideBgSound", &S::OverRideBgSound)
         .operation("OverrideirAmbienceBgSound", &S::OverrideirAmbienceBgSound)

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     std::vector<std::string> hitSounds;
     std::vector<std::string> hitSoundsFemale;
     std::vector<std::string> dieSounds;
+    // The result panels' jingles (empty in a scene: nothing plays).
+    std::vector<std::string> levelCompleteSounds;
+    std::vector<std::string> levelFailSounds;
 
     // ---- scene-set sources ----
     Ref<AudioSource> audioSource;  // every effect plays on it
@@ -59,6 +63,12 @@ public:
     void PlayHitSound(bool ignoreListner);
     void PlayHitSoundsFemale(bool ignoreListner);
     void PlayDieSound(bool ignoreListner);
+    // A level won or lost: one random clip of its list.
+    void PlayLevelCompleteSound(bool ignoreListner);
+    void PlayLevelFailSound(bool ignoreListner);
+
+    // Told every clip an effect operation plays (tests and the script console listen here).
+    std::function<void(const std::string& clip)> onEffectPlayed;
 
     // ---- music and volume ----
     void ChangeBgSoundClip(const std::string& clip);

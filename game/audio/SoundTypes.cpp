@@ -2,6 +2,7 @@
 
 #include "game/audio/ChangeBgSounds.h"
 #include "game/audio/IgnoreAudioLister.h"
+#include "game/audio/ModeSounds.h"
 #include "game/audio/PlayAuidoDelay.h"
 #include "game/audio/PlayButtonPressSound.h"
 #include "game/audio/SoundClipChange.h"
@@ -20,6 +21,7 @@ void registerSoundTypes(TypeRegistry& r) {
     IgnoreAudioLister::reflect(r);
     SoundClipChange::reflect(r);
     SoundHelper::reflect(r);
+    ModeSounds::reflect(r);
 }
 
 }  // namespace furrow

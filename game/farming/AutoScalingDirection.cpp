@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/farming/CropStage.h"
 
 namespace furrow {
 
@@ -43,7 +44,11 @@ void AutoScalingDirection::ScallingObject(float speed) {
         case ScallingDirection::Z_Axis: step(scale.z); break;
         default: break;  // no axis, but the scale is still written and the check runs
     }
-    if (SceneObject* target = objectToScale.get()) target->transform().setLocalScale(scale);
+    if (SceneObject* target = objectToScale.get()) {
+        target->transform().setLocalScale(scale);
+        // A growing plant shows the model of its stage.
+        if (CropStage* stage = target->get<CropStage>()) stage->Refresh();
+    }
     if (completed) world().destroy(*this);
 }
 

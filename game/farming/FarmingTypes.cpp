@@ -4,11 +4,13 @@
 #include "game/farming/AutoMeshTrail.h"
 #include "game/farming/AutoScalingDirection.h"
 #include "game/farming/AutoScallingCrop.h"
+#include "game/farming/CropStage.h"
 #include "game/farming/EngineStartButton.h"
 #include "game/farming/FieldAreaTrigger.h"
 #include "game/farming/FieldPaint.h"
 #include "game/farming/FieldPainter.h"
 #include "game/farming/GrainManager.h"
+#include "game/farming/GrainStream.h"
 #include "game/farming/GrassController.h"
 #include "game/farming/HarvestingController.h"
 #include "game/farming/LevelHandlerFarming.h"
@@ -27,6 +29,7 @@
 #include "game/farming/VehicleCameraOffset.h"
 #include "game/farming/VehicleCameraSetting.h"
 #include "game/farming/VehicleCameraTriggerEffect.h"
+#include "game/farming/VehicleCameraWork.h"
 #include "game/farming/WateringController.h"
 #include "game/farming/noscontroller.h"
 
@@ -44,6 +47,7 @@ void registerFarmingTypes(TypeRegistry& r) {
     AutoMaterialFade::reflect(r);
     AutoMeshTrail::reflect(r);
     AutoScalingDirection::reflect(r);
+    CropStage::reflect(r);
     PlowingController::reflect(r);
     SeedingController::reflect(r);
     WateringController::reflect(r);
@@ -56,6 +60,7 @@ void registerFarmingTypes(TypeRegistry& r) {
     // grain, trolley and parking
     AutoScallingCrop::reflect(r);
     GrainManager::reflect(r);
+    GrainStream::reflect(r);
     FieldAreaTrigger::reflect(r);
     TrollyStoper::reflect(r);
     TrollyManager::reflect(r);
@@ -69,6 +74,7 @@ void registerFarmingTypes(TypeRegistry& r) {
     VehicleCameraSetting::reflect(r);
     VehicleCameraOffset::reflect(r);
     VehicleCameraTriggerEffect::reflect(r);
+    VehicleCameraWork::reflect(r);
     RotateTireHelper::reflect(r);
     noscontroller::reflect(r);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/farming/AutoMaterialFade.h"
+#include "game/farming/CropStage.h"
 #include "game/farming/ToolsController.h"
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
@@ -31,6 +32,13 @@ void shutDown(ToolsController& tools, Component& self) {
 
 void disableColliders(SceneObject& object) {
     object.visitAll<Collider>([](Collider* c) { c->setEnabled(false); });
+}
+
+void cutPlant(SceneObject& plant) {
+    if (CropStage* stage = plant.get<CropStage>())
+        stage->Cut();
+    else
+        plant.setActive(false);
 }
 
 void startFade(SceneObject& object, bool fadeIn, float rate) {

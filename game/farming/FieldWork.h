@@ -36,6 +36,8 @@ ToolsController* sequencer();
 void shutDown(ToolsController& tools, Component& self);
 // Disables every collider of `object`, so a touched object counts once.
 void disableColliders(SceneObject& object);
+// A harvested or mown plant: its CropStage leaves stubble or cut grass, else it disappears.
+void cutPlant(SceneObject& plant);
 // Adds a material fade to `object` and starts it on the object's own material.
 void startFade(SceneObject& object, bool fadeIn, float rate);
 

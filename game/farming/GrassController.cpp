@@ -10,7 +10,7 @@ namespace furrow {
 
 void GrassController::onTriggerEntered(Collider& other) {
     fieldwork::cropContact(*this, frontCollider, other.object(), fieldwork::grassCuttingSpeed, false,
-                           [](ToolsController&, SceneObject& grass) { grass.setActive(false); });
+                           [](ToolsController&, SceneObject& grass) { fieldwork::cutPlant(grass); });
 }
 
 void GrassController::reflect(TypeRegistry& r) {

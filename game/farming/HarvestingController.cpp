@@ -10,7 +10,7 @@ namespace furrow {
 
 void HarvestingController::onTriggerEntered(Collider& other) {
     fieldwork::cropContact(*this, frontCollider, other.object(), fieldwork::harvestingSpeed, true,
-                           [](ToolsController&, SceneObject& plant) { plant.setActive(false); });
+                           [](ToolsController&, SceneObject& plant) { fieldwork::cutPlant(plant); });
 }
 
 void HarvestingController::onTriggerStaying(Collider& other) {

@@ -67,10 +67,12 @@ void ToolsController::UpdateTasks() {
         ShowParkingArrows(currentTask.taskType);
         ShowDestination(true);
         ShowTaskHelper(true);
+        SetMapDestination(currentTask.taskDestination.get());
         return;
     }
 
     // Every task is done.
+    SetMapDestination(nullptr);
     if (LevelHud* hud = LevelHud::of()) hud->LevelWon();
     ImmobilizePlayer(true);
     StopPlayer(true);
@@ -286,6 +288,12 @@ void ToolsController::SetMapTarget() {
     sdk::VehicleController* active = vehicles ? vehicles->vehicle() : nullptr;
     if (!mapObject || !active) return;
     if (auto* miniMap = mapObject->getInChildren<sdk::MiniMap>(true)) miniMap->setTarget(&active->object());
+}
+
+void ToolsController::SetMapDestination(SceneObject* destination) {
+    SceneObject* mapObject = map.get();
+    if (!mapObject) return;
+    if (auto* miniMap = mapObject->getInChildren<sdk::MiniMap>(true)) miniMap->setDestination(destination);
 }
 
 // ---- vehicle ----

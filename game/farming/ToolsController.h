@@ -91,6 +91,8 @@ public:
     void ResetFillBarPanel();
     void StartFillBar(float counter, float maxTofill);
     void SetMapTarget();
+    // Marks where the current task sends the player on the mini-map (nullptr: nothing).
+    void SetMapDestination(SceneObject* destination);
 
     // ---- vehicle (slot rule) ----
     void StopPlayer(bool enable);

@@ -286,6 +286,7 @@ Routine GamePlayHandler::completion() {
     setActive(LevelComplete, true);
     sounds().OverRideBgSound(true, false);
     sounds().PlayPopUpSound(false);
+    sounds().PlayLevelCompleteSound(false);
     co_await wait::seconds(startDisplayDelay);
 
     setActive(start1, true);
@@ -333,6 +334,8 @@ Routine GamePlayHandler::failure() {
 
     sounds().OverRideBgSound(false, false);
     sounds().PlayPopUpSound(true);
+    // Heard although the panel then turns the listener down.
+    sounds().PlayLevelFailSound(true);
     setActive(preLevelFailInfo, false);
     setActive(LevelFail, true);
     if (SceneObject* complete = LevelComplete.get(); complete && complete->activeSelf()) complete->setActive(false);

@@ -2,6 +2,7 @@
 
 #include "game/level/CutScenHandler.h"
 #include "game/level/GamePlayHandler.h"
+#include "game/level/ModeEnvironment.h"
 
 namespace furrow {
 
@@ -9,6 +10,8 @@ void registerLevelFlowTypes(TypeRegistry& r) {
     // level flow
     GamePlayHandler::reflect(r);
     CutScenHandler::reflect(r);
+    // the mode's light
+    ModeEnvironment::reflect(r);
 }
 
 }  // namespace furrow

@@ -46,9 +46,28 @@ void MiniMap::onDestroyed() {
 void MiniMap::onLateFrame() {
     follow();
     placeCamera();
-    MapMarker* marker = object().get<MapMarker>();
-    if (!marker) marker = &object().add<MapMarker>();
+    placeMarkers();
+}
+
+void MiniMap::placeMarkers() {
+    MapMarker* marker = targetMarker_.get();
+    if (!marker) {
+        marker = object().get<MapMarker>();
+        if (!marker) {
+            marker = &object().add<MapMarker>();
+            marker->shape = MapMarkerShape::Arrow;
+        }
+        targetMarker_ = marker;
+    }
     marker->target = target.get();
+    MapMarker* goal = destinationMarker_.get();
+    if (!goal) {
+        goal = &object().add<MapMarker>();
+        goal->color = {0.95f, 0.25f, 0.2f, 1};
+        goal->keepOnEdge = true;
+        destinationMarker_ = goal;
+    }
+    goal->target = destination.get();
 }
 
 void MiniMap::placeCamera() {
@@ -126,6 +145,7 @@ glm::vec2 MiniMap::toMap(glm::vec3 world) const {
 void MiniMap::reflect(TypeRegistry& r) {
     r.component<MiniMap>("MiniMap")
         .field("target", &MiniMap::target)
+        .field("destination", &MiniMap::destination)
         .field("viewSize", &MiniMap::viewSize)
         .field("zoom", &MiniMap::zoom)
         .field("followRotation", &MiniMap::followRotation)
@@ -135,6 +155,7 @@ void MiniMap::reflect(TypeRegistry& r) {
         .property("boundsMin", &MiniMap::boundsMin)
         .property("boundsMax", &MiniMap::boundsMax)
         .operation("SetTarget", &MiniMap::setTarget)
+        .operation("SetDestination", &MiniMap::setDestination)
         .operation("SetZoom", &MiniMap::setZoom)
         .operation("Follow", &MiniMap::follow);
 }

@@ -4,12 +4,17 @@
 // target's heading so its forward points up the map. When the target is gone the view stays
 // where it was.
 //
-// The map is drawn by an engine camera it places (a camera object of its own, made on its first
-// late frame, whose target is the mini-map picture: straight down on the centre, orthographic,
-// as tall as the view), and its target is marked by a MapMarker on the map's own object. The
-// camera is square: a view size that is not shows its length across the whole picture.
+// The map's view is an engine camera it places (a camera object of its own, made on its first
+// late frame, whose target is the mini-map: straight down on the centre, orthographic, as tall as
+// the view). The front end does not draw the world through it every frame: it draws a picture of
+// the whole level once (again only when the fields change) and shows the part of it this camera
+// looks at. The camera is square: a view size that is not shows its length across the whole map.
+// Its target is marked by an arrow (a MapMarker on the map's own object) that points the way the
+// target faces, and the destination, when there is one, by a dot that stays on the map's edge
+// while the destination is off the map (a second MapMarker).
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/ui/MapMarker.h"
 
 #include <glm/glm.hpp>
 
@@ -24,6 +29,8 @@ namespace furrow::sdk {
 class MiniMap : public Component {
 public:
     Ref<SceneObject> target;
+    // Where the player is sent (the current task's zone), or none.
+    Ref<SceneObject> destination;
     // World metres across (x) and along (z) the view at zoom 1; zoom 2 shows half of that.
     glm::vec2 viewSize{120.f, 120.f};
     float zoom = 1.f;
@@ -33,6 +40,7 @@ public:
     static constexpr float maxZoom = 20.f;
 
     void setTarget(SceneObject* object);
+    void setDestination(SceneObject* object) { destination = object; }
     // Refuses zooms outside [minZoom, maxZoom] with a log line and keeps the old one.
     void setZoom(float value);
     // Centres on the target now (late frame does it every frame).
@@ -54,6 +62,9 @@ public:
 
     // The camera that draws the map (null before the first late frame).
     Camera* camera() const;
+    // The markers of the target and of the destination (null before the first late frame).
+    MapMarker* targetMarker() const { return targetMarker_.get(); }
+    MapMarker* destinationMarker() const { return destinationMarker_.get(); }
 
 protected:
     void onCreated() override;
@@ -65,11 +76,13 @@ protected:
 private:
     float effectiveZoom() const;
     void placeCamera();
+    void placeMarkers();
     glm::vec2 halfBounds() const;
 
     glm::vec2 centre_{0.f, 0.f};
     float headingDegrees_ = 0.f;
     Ref<Camera> camera_;
+    Ref<MapMarker> targetMarker_, destinationMarker_;
 };
 
 }  // namespace furrow::sdk

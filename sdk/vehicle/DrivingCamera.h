@@ -6,8 +6,15 @@
 // It writes `fieldOfView()` into the render camera on the same object while it is enabled, and gives
 // that camera its own field of view back when disabled.
 //
+// What the vehicle draws (with what it tows, measured twice a second in its own space) moves the
+// spot: `clearance` metres behind its back and half that over its top, and high enough that the
+// middle of the view passes `sightClearance` metres over it, so the ground ahead of the machine
+// shows rather than its body. While the game says the vehicle works (setWorking), the spot eases
+// `workDistance` further back and `workHeight` higher, framing the lowered tool.
+//
 // Without a vehicle of its own it follows the manager's active player vehicle. The first frame
-// it is placed at once; later it follows smoothly (`followSpeed`, per second).
+// it is placed at once; later it follows smoothly (`followSpeed`, per second) and swings round
+// behind a turning vehicle at `turnSpeed` (per second) rather than turning with it.
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
@@ -36,7 +43,11 @@ public:
     float minFieldOfView = 50;
     float maxFieldOfView = 70;
     float followSpeed = 6;
-    float clearance = 2.5f;  // metres kept clear behind and above what the vehicle draws
+    float turnSpeed = 2.5f;       // how fast the camera swings behind a turning vehicle, per second
+    float clearance = 2.5f;       // metres kept clear behind and above what the vehicle draws
+    float sightClearance = 0.4f;  // metres the middle of the view passes over the vehicle
+    float workDistance = 3;       // added while the vehicle works
+    float workHeight = 1.5f;
     float fieldOfViewSpeed = 3;
 
     float fieldOfView() const { return fieldOfView_; }
@@ -44,6 +55,8 @@ public:
     VehicleController* target() const;
     // Puts the camera at its spot at once.
     void snap();
+    void setWorking(bool working) { working_ = working; }
+    bool working() const { return working_; }
 
     static void reflect(TypeRegistry& registry);
 
@@ -53,15 +66,22 @@ protected:
     void onLateFrame() override;
 
 private:
-    void place(float blend, float fovBlend);
+    void place(bool instant);
+    // The height over the vehicle from which the middle of the view clears what it draws, with
+    // the camera `back` metres behind it on the ground.
+    float sightHeight(float back, float lift) const;
+    void measure(const VehicleController& v);
 
     float fieldOfView_ = 50;
     std::optional<float> ownFieldOfView_;  // the camera's own, while this one drives it
     bool placed_ = false;
+    bool working_ = false;
+    float work_ = 0;     // 0..1, eased towards working_
+    float heading_ = 0;  // radians, eased towards the vehicle's
     // The followed vehicle's drawn extent in its own space (with what it pulls): x how far it
-    // reaches behind its origin, y its top. Looked at again twice a second.
-    glm::vec2 extent(const VehicleController& v);
+    // reaches behind its origin, y its top; and the corners of its parts.
     glm::vec2 extent_{0};
+    std::vector<glm::vec3> corners_;
     std::vector<MeshRenderer*> parts_;  // extent()'s working list
     const VehicleController* measured_ = nullptr;
     float sinceMeasured_ = 0;

@@ -1,8 +1,11 @@
 #include "sdk/vehicle/SteeringWheelControl.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "sdk/vehicle/VehicleManager.h"
+
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 
@@ -28,8 +31,10 @@ void SteeringWheelControl::onDisabled() {
     report();
 }
 
-void SteeringWheelControl::report() const {
+void SteeringWheelControl::report() {
     if (VehicleManager* m = VehicleManager::instance()) m->setTouch(TouchChannel::Wheel, steer());
+    // The picture turns with it: clockwise on the screen for a right turn.
+    object().transform().setLocalRotation(glm::angleAxis(glm::radians(-angle), glm::vec3(0, 0, 1)));
 }
 
 void SteeringWheelControl::reflect(TypeRegistry& r) {

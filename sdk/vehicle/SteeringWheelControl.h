@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen steering wheel. The UI turns it with setValue(degrees) while the pointer holds it
 // (press/release); let go, it turns back to the middle at `returnSpeed`. Steering is the angle
-// over `maxAngle`, used while the control mode is the steering wheel.
+// over `maxAngle`, used while the control mode is the steering wheel. Its object turns with the
+// angle, so the wheel's picture shows it.
 #include "engine/core/Component.h"
 
 namespace furrow {
@@ -29,7 +30,7 @@ protected:
     void onDisabled() override;
 
 private:
-    void report() const;
+    void report();
 };
 
 }  // namespace furrow::sdk

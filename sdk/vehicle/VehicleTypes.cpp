@@ -2,6 +2,8 @@
 
 #include "sdk/vehicle/DrivingButton.h"
 #include "sdk/vehicle/EngineSound.h"
+#include "sdk/vehicle/ExhaustSmoke.h"
+#include "sdk/vehicle/GroundSurface.h"
 #include "sdk/vehicle/DrivingCamera.h"
 #include "sdk/vehicle/NitroReserve.h"
 #include "sdk/vehicle/SteeringWheelControl.h"
@@ -9,6 +11,7 @@
 #include "sdk/vehicle/VehicleController.h"
 #include "sdk/vehicle/VehicleManager.h"
 #include "sdk/vehicle/VehicleWheels.h"
+#include "sdk/vehicle/WheelDust.h"
 
 namespace furrow::sdk {
 
@@ -22,6 +25,9 @@ void registerVehicleTypes(TypeRegistry& registry) {
     SteeringWheelControl::reflect(registry);
     TiltControl::reflect(registry);
     VehicleWheels::reflect(registry);
+    GroundSurface::reflect(registry);
+    WheelDust::reflect(registry);
+    ExhaustSmoke::reflect(registry);
 }
 
 }  // namespace furrow::sdk

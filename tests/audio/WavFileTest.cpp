@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -152,40 +153,55 @@ TEST(WavFileTest, AFolderLoadsItsGoodFilesAndReportsTheBadOnes) {
     EXPECT_EQ(library.loadFolder(dir).size(), 1u) << "a missing folder is one message";
 }
 
-TEST(ShippedSoundsTest, EveryClipLoadsAsSmallMonoSixteenBitAndTheLoopsJoinUp) {
+TEST(ShippedSoundsTest, EveryClipLoadsAsSmallMonoAndTheLoopsJoinUp) {
     const std::filesystem::path folder = std::filesystem::path(FURROW_ASSETS) / "sounds";
     AudioLibrary library;
     EXPECT_TRUE(library.loadFolder(folder).empty());
+    const std::vector<std::string> compressed = {"music", "music_wheat", "music_corn", "music_sunflower",
+                                                 "ambience", "ambience_wheat", "ambience_corn", "ambience_sunflower"};
     std::uintmax_t total = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         total += entry.file_size();
-        // Committed clips are 16-bit PCM mono: bytes 20..23 of the header hold format 1 and 1 channel.
+        // Bytes 20..23 of the header hold the format and the channels, 34 the bits: the long loops
+        // are IMA ADPCM (0x11, 4 bits), everything else 16-bit PCM; all mono.
         std::ifstream in(entry.path(), std::ios::binary);
         char header[36] = {};
         in.read(header, sizeof header);
-        EXPECT_EQ(header[20], 1) << entry.path();
+        const bool adpcm = std::find(compressed.begin(), compressed.end(), entry.path().stem().string()) != compressed.end();
+        EXPECT_EQ(header[20], adpcm ? 0x11 : 1) << entry.path();
         EXPECT_EQ(header[22], 1) << entry.path();
-        EXPECT_EQ(header[34], 16) << entry.path();
+        EXPECT_EQ(header[34], adpcm ? 4 : 16) << entry.path();
     }
-    EXPECT_LT(total, 3u * 1024 * 1024);
+    EXPECT_LT(total, 5u * 1024 * 1024) << "the sounds' share of the install";
 
-    for (const char* name : {"button", "popup", "alert", "task_done", "pickup", "hit", "typing", "count"}) {
+    for (const char* name : {"button", "popup", "alert", "task_done", "pickup", "hit", "typing", "count", "coin",
+                             "level_won", "level_lost"}) {
         const auto clip = library.find(name);
         ASSERT_NE(clip, nullptr) << name;
-        EXPECT_LT(clip->length(), 1.5) << name;
+        EXPECT_LT(clip->length(), 2.5) << name;
         EXPECT_LT(std::fabs(clip->samples().back()), 0.01f) << name << " ends in silence, without a click";
     }
     struct Loop {
         const char* name;
         double minSeconds, maxSeconds;
     };
-    for (const Loop& loop : {Loop{"music", 8, 16}, Loop{"ambience", 4, 20}, Loop{"engine_idle", 0.5, 5}}) {
+    for (const Loop& loop : {Loop{"music", 30, 90}, Loop{"music_wheat", 60, 90}, Loop{"music_corn", 60, 90},
+                             Loop{"music_sunflower", 60, 90}, Loop{"ambience", 4, 30}, Loop{"ambience_wheat", 10, 30},
+                             Loop{"ambience_corn", 10, 30}, Loop{"ambience_sunflower", 10, 30},
+                             Loop{"engine_idle", 0.5, 5}}) {
         const auto clip = library.find(loop.name);
         ASSERT_NE(clip, nullptr) << loop.name;
         EXPECT_GE(clip->length(), loop.minSeconds) << loop.name;
         EXPECT_LE(clip->length(), loop.maxSeconds) << loop.name;
-        const float seam = std::fabs(clip->samples().back() - clip->samples().front());
-        EXPECT_LT(seam, 0.03f) << loop.name << " jumps where it repeats";
+        // Where it repeats it steps no further than its neighbouring samples usually do (noise
+        // and bird song step far more than a tone).
+        const std::size_t n = clip->sampleCount();
+        std::vector<float> steps(n - 1);
+        for (std::size_t i = 0; i + 1 < n; ++i) steps[i] = std::fabs(clip->sampleAt(i + 1) - clip->sampleAt(i));
+        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
+        const float usual = std::max(0.03f, steps[steps.size() * 99 / 100]);
+        const float seam = std::fabs(clip->sampleAt(n - 1) - clip->sampleAt(0));
+        EXPECT_LT(seam, usual) << loop.name << " jumps where it repeats";
     }
 }
 

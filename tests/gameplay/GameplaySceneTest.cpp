@@ -21,7 +21,10 @@
 #include "game/level/GamePlayHandler.h"
 #include "game/level/LevelFlowTypes.h"
 #include "game/state/GameManager.h"
+#include "engine/render/ParticleEffect.h"
 #include "sdk/vehicle/EngineSound.h"
+#include "sdk/vehicle/ExhaustSmoke.h"
+#include "sdk/vehicle/WheelDust.h"
 #include "sdk/vehicle/VehicleController.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace furrow {
@@ -287,6 +291,60 @@ TEST_F(GameplaySceneTest, EngineButtonStartsTheVehicleAndTheClock) {
     const float left = flow->CurrentTime;
     runSeconds(1);
     EXPECT_NEAR(flow->CurrentTime, left - 1.f, 0.05f);
+}
+
+TEST_F(GameplaySceneTest, EachModePlaysItsOwnMusicAndAmbience) {
+    struct Case {
+        ModeType mode;
+        const char* music;
+        const char* ambience;
+    };
+    for (const Case c : {Case{ModeType::Wheat, "music_wheat", "ambience_wheat"},
+                         Case{ModeType::Corn, "music_corn", "ambience_corn"},
+                         Case{ModeType::SunFlower, "music_sunflower", "ambience_sunflower"}}) {
+        SCOPED_TRACE(c.music);
+        loadLevel(c.mode, 1);
+        for (const auto& [path, clip] : {std::pair{"Systems/SoundManager/Music", c.music},
+                                         std::pair{"Systems/SoundManager/Ambience", c.ambience}}) {
+            SceneObject* o = world().findByPath(path);
+            ASSERT_NE(o, nullptr) << path;
+            const AudioSource* source = o->get<AudioSource>();
+            EXPECT_EQ(source->clip, clip);
+            EXPECT_TRUE(source->isPlaying()) << path;
+            EXPECT_GT(source->clipLength(), 10) << clip << " is in the library";
+        }
+    }
+}
+
+TEST_F(GameplaySceneTest, TheShippedTractorSmokesAndRaisesDustOnItsField) {
+    loadLevel(ModeType::Wheat, 3);
+    auto* vehicle = world().findFirst<sdk::VehicleController>();
+    auto* dust = vehicle ? vehicle->object().get<sdk::WheelDust>() : nullptr;
+    auto* engine = world().findFirst<EngineStartButton>();
+    ASSERT_TRUE(vehicle && dust && engine);
+    ASSERT_EQ(dust->emitters.size(), 2u);
+    engine->PointerDown();
+    runSeconds(3.2f);
+    engine->PointerUp();
+    runSeconds(0.5f);
+    auto* exhaust = vehicle->object().getInChildren<sdk::ExhaustSmoke>();
+    ASSERT_NE(exhaust, nullptr);
+    auto* smoke = exhaust->get<ParticleEffect>();
+    EXPECT_TRUE(smoke->isPlaying()) << "the idling engine smokes";
+    const float idle = smoke->emissionRate;
+
+    // Onto the middle of the level's field, then full throttle.
+    FieldAreaTrigger* field = world().findFirst<FieldAreaTrigger>();
+    ASSERT_NE(field, nullptr);
+    vehicle->object().transform().setPosition(field->object().transform().position());
+    runSeconds(0.2f);
+    EXPECT_EQ(dust->groundDust(), 1) << "the field's soil";
+    EXPECT_EQ(dust->emitters[0]->emissionRate, 0) << "standing";
+    vehicle->setHeldInput(1, 0, 0);
+    runSeconds(1);
+    EXPECT_GT(dust->emitters[0]->emissionRate, 5);
+    EXPECT_GT(dust->emitters[1]->particleCount(), 0);
+    EXPECT_GT(smoke->emissionRate, idle) << "more smoke under throttle";
 }
 
 TEST_F(GameplaySceneTest, TheCameraSettingsTakeThePausePanelsPlaceAndGiveItBack) {

@@ -142,6 +142,41 @@ TEST_F(MiniMapTest, ItsCameraAndMarkerShowWhatTheMapMaps) {
     EXPECT_FALSE(camera->isLive()) << "a map switched off draws nothing";
 }
 
+TEST_F(MiniMapTest, TargetArrowPointsItsWayAndTheDestinationStaysOnTheEdge) {
+    SceneObject& tractor = world.createObject("Tractor");
+    tractor.transform().setEulerAngles({0.f, 90.f, 0.f});  // facing +X
+    SceneObject& zone = world.createObject("Zone");
+    zone.transform().setPosition({0.f, 0.f, 20.f});  // inside the 60 m view, straight up (+Z)
+    MiniMap& map = world.createObject("Map").add<MiniMap>();
+    map.viewSize = {60.f, 60.f};
+    map.setTarget(&tractor);
+    map.setDestination(&zone);
+    world.runFrame(1.f / 60);
+
+    const MapMarker* arrow = map.targetMarker();
+    const MapMarker* goal = map.destinationMarker();
+    ASSERT_TRUE(arrow && goal);
+    EXPECT_EQ(arrow, map.object().get<MapMarker>());
+    EXPECT_EQ(arrow->shape, MapMarkerShape::Arrow);
+    ASSERT_TRUE(arrow->headingOnMap(world));
+    EXPECT_NEAR(*arrow->headingOnMap(world), 90.f, 1e-3f) << "a north-up map shows the tractor facing right";
+    expectNear(*goal->shownAt(world), {0.5f, 0.5f + 20.f / 60.f});
+
+    zone.transform().setPosition({-300.f, 0.f, 0.f});  // far off to the left
+    EXPECT_FALSE(goal->onMap(world));
+    ASSERT_TRUE(goal->shownAt(world)) << "an off-map destination shows on the edge towards it";
+    expectNear(*goal->shownAt(world), {0.06f, 0.5f});
+
+    map.followRotation = true;
+    world.runFrame(1.f / 60);
+    EXPECT_NEAR(*arrow->headingOnMap(world), 0.f, 1e-3f) << "a map that turns with the tractor shows it facing up";
+    expectNear(*goal->shownAt(world), {0.5f, 0.06f});  // behind it now: the bottom edge
+
+    map.setDestination(nullptr);
+    world.runFrame(1.f / 60);
+    EXPECT_FALSE(goal->shownAt(world)) << "no destination, no mark";
+}
+
 TEST_F(MiniMapTest, ABadZoomFromTheSceneFallsBackToOne) {
     auto scene = world.makeScene("level");
     MiniMap& map = scene->createObject("Map").add<MiniMap>();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using furrow::sdl::FrameStats;
+using furrow::sdl::medianOf;
 
 namespace {
 
@@ -45,6 +46,22 @@ TEST(FrameStats, ReportNamesTheFiguresInMilliseconds) {
     for (int i = 0; i < 600; ++i) stats.record(i < 593 ? 0.016 : 0.050);
     EXPECT_EQ(stats.report(),
               "frames 600: median 16.00 ms (62.5 fps), p90 16.00 ms, p99 50.00 ms, worst 50.00 ms, mean 16.40 ms");
+}
+
+TEST(FrameStats, BudgetGivesMedianAndP95AsMultiplesOfTheBareSwap) {
+    FrameStats stats(100);
+    EXPECT_EQ(stats.multiple(0.010), 0) << "no baseline, no multiple";
+    EXPECT_EQ(stats.budgetReport(), "bare clear-and-swap not measured; frames 0: no frame was shown");
+    // 90 frames of 8 ms and 10 of 12.6 ms: the median is 8 ms and the 95th percentile 12.6 ms.
+    for (int i = 0; i < 100; ++i) stats.record(i % 10 == 3 ? 0.0126 : 0.008, 40 + i % 2 * 10, 1000 + i % 2 * 500);
+    stats.setBaseline(medianOf({0.0021, 0.0019, 0.0050, 0.0020, 0.0021}));
+    EXPECT_DOUBLE_EQ(stats.baseline(), 0.0021) << "an odd count takes the middle one, a stall does not count";
+    EXPECT_NEAR(stats.multiple(stats.median()), 8.0 / 2.1, 1e-9);
+    EXPECT_NEAR(stats.multiple(stats.percentile(95)), 6.0, 1e-9);
+    EXPECT_EQ(stats.budgetReport(), "bare clear-and-swap 2.10 ms; frames 100: median 8.00 ms (3.81x), "
+                                    "p95 12.60 ms (6.00x); per frame 45 draw calls, 1250 triangles");
+    EXPECT_DOUBLE_EQ(medianOf({0.004, 0.001, 0.003, 0.002}), 0.0025) << "an even count takes the mean of the middle two";
+    EXPECT_EQ(medianOf({}), 0);
 }
 
 }  // namespace

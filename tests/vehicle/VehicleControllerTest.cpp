@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
 
 using namespace furrow;
 using namespace furrow::sdk;
@@ -345,6 +348,7 @@ TEST_F(VehicleTest, DrivingCameraStaysClearOfWhatTheVehicleDraws) {
     cam.distance = 7;
     cam.height = 2.5f;
     cam.clearance = 2;
+    cam.pitchAngle = 0;  // looking level, the view clears the load at any height over it
     // Something long and tall in tow: from 1 to 11 m behind the origin, 4 m high.
     SceneObject& load = world.createObject("Trolley", &tractor->object());
     load.transform().setLocalPosition({0, 2, -6});
@@ -362,6 +366,88 @@ TEST_F(VehicleTest, DrivingCameraStaysClearOfWhatTheVehicleDraws) {
     const glm::vec3 near = camObject.transform().position() - position();
     EXPECT_NEAR(near.z, -7.f, 1e-3f);
     EXPECT_NEAR(near.y, 2.5f, 1e-3f);
+}
+
+// A cab 3 m high, 1 m ahead of the origin: the middle of the view passes over its top, so the
+// ground ahead shows rather than the machine.
+TEST_F(VehicleTest, DrivingCameraLooksOverTheVehicleAtTheGroundAhead) {
+    SceneObject& camObject = world.createObject("Camera");
+    auto& cam = camObject.add<DrivingCamera>();
+    cam.distance = 8;
+    cam.height = 2;
+    cam.pitchAngle = 15;
+    cam.clearance = 1;
+    SceneObject& cab = world.createObject("Cab", &tractor->object());
+    cab.transform().setLocalPosition({0, 1.5f, 0.5f});
+    cab.transform().setLocalScale({2, 3, 1});  // top at 3 m, from z 0 to 1
+    cab.add<MeshFilter>().shape = PrimitiveShape::Cube;
+    cab.add<MeshRenderer>();
+    world.runFrame(frame);
+    const glm::vec3 eye = camObject.transform().position();
+    const glm::vec3 view = camObject.transform().forward();
+    // Where the middle of the view crosses the cab's front top edge (z = 1 m ahead of the origin).
+    const float t = (position().z + 1 - eye.z) / view.z;
+    const float over = eye.y + view.y * t - (position().y + 3);
+    EXPECT_NEAR(over, cam.sightClearance, 1e-3f) << "just over the cab, no higher";
+    EXPECT_NEAR(eye.z - position().z, -8, 1e-3f) << "the distance is kept";
+
+    cam.pitchAngle = 5;  // a flatter view needs less height to clear it
+    drive(0.6f);
+    cam.snap();
+    EXPECT_NEAR(camObject.transform().position().y - position().y, 3.4f + 9 * std::tan(glm::radians(5.f)), 1e-3f);
+
+    cab.setActive(false);  // nothing to look over: the camera's own height
+    drive(0.6f);
+    cam.snap();
+    EXPECT_NEAR(camObject.transform().position().y - position().y, 2, 1e-3f);
+}
+
+TEST_F(VehicleTest, DrivingCameraEasesBackAndUpWhileTheVehicleWorks) {
+    SceneObject& camObject = world.createObject("Camera");
+    auto& cam = camObject.add<DrivingCamera>();
+    cam.distance = 8;
+    cam.height = 3;
+    world.runFrame(frame);
+    auto offset = [&] { return camObject.transform().position() - position(); };
+    cam.setWorking(true);
+    world.runFrame(frame);
+    EXPECT_GT(offset().z, -8.5f) << "no jump when the tool goes down";
+    EXPECT_LT(offset().z, -8.f);
+    drive(3);
+    EXPECT_NEAR(offset().z, -(8 + cam.workDistance), 0.05f);
+    EXPECT_NEAR(offset().y, 3 + cam.workHeight, 0.05f);
+    cam.setWorking(false);
+    drive(3);
+    EXPECT_NEAR(offset().z, -8, 0.05f);
+    EXPECT_NEAR(offset().y, 3, 0.05f);
+}
+
+// The vehicle turns a quarter round at once: the camera lags behind, swings round without a
+// jump and settles behind it again.
+TEST_F(VehicleTest, DrivingCameraSwingsRoundBehindATurnSmoothly) {
+    SceneObject& camObject = world.createObject("Camera");
+    camObject.add<DrivingCamera>();
+    world.runFrame(frame);
+    tractor->object().transform().setRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 1, 0)));
+    auto behindness = [&] {  // 1 straight behind the vehicle, 0 at its side
+        const glm::vec3 back = glm::normalize(glm::vec3(position().x, 0, position().z) -
+                                              glm::vec3(camObject.transform().position().x, 0,
+                                                        camObject.transform().position().z));
+        return glm::dot(back, tractor->object().transform().forward());
+    };
+    world.runFrame(frame);
+    EXPECT_LT(behindness(), 0.3f) << "not rigidly attached";
+    float last = behindness();
+    float biggestStep = 0;
+    drive(3, [&] {
+        const float now = behindness();
+        EXPECT_GE(now, last - 1e-4f) << "it swings one way only";
+        biggestStep = std::max(biggestStep, now - last);
+        last = now;
+    });
+    EXPECT_LT(biggestStep, 0.1f) << "no jump";
+    EXPECT_GT(behindness(), 0.999f) << "settled behind it";
+    EXPECT_GT(glm::dot(camObject.transform().forward(), tractor->object().transform().forward()), 0.95f);
 }
 
 }  // namespace

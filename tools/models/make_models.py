@@ -5,7 +5,7 @@
     tools/models/make_models.py --check    fail if a checked-in file differs from what it writes
 
 The models come from the parameter tables of vehicles.py (the shop's tractors and harvesters),
-implements.py and scenery.py; change a number there and run this again.
+implements.py and scenery.py, and the vehicles' far versions of lowdetail.py; change a number there and run this again.
 """
 
 import os
@@ -16,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from glb import write_glb  # noqa: E402
 import implements  # noqa: E402
+import lowdetail  # noqa: E402
 import scenery  # noqa: E402
 import vehicles  # noqa: E402
 
@@ -29,6 +30,7 @@ def catalogue():
         models[name] = vehicles.tractor(name, p)
     for name, p in vehicles.HARVESTERS.items():
         models[name] = vehicles.harvester(name, p)
+    models.update(lowdetail.low_detail())
     models.update(implements.implements())
     models.update(scenery.scenery())
     return models

@@ -211,6 +211,23 @@ class Level:
         self.summary.append("%s (%d%s)" % (kind, life, ", " + note if note else ""))
 
 
+# The wheels' dust on each kind of ground (sdk GroundSurface): dust factor and colour.
+GROUND_DUST = {"soil": (1.0, (0.5, 0.4, 0.28, 0.7)), "grass": (0.1, (0.45, 0.5, 0.3, 0.5)),
+               "gravel": (0.45, (0.62, 0.6, 0.55, 0.6))}
+
+
+def ground_surface(work):
+    dust, color = GROUND_DUST["grass" if work == "grass" else "soil"]
+    return comp("GroundSurface", dust=dust, color=list(color))
+
+
+def grain_stream(pos, task, rot=(180, 0, 0)):
+    """The stream of grain from a spout while `task`'s grain pours (GrainStream)."""
+    return prefabs.effect("GrainStream", None, pos, (0.93, 0.78, 0.35, 1), rot=rot, rate=90, lifetime=0.8,
+                          speed=1.0, spread=8, size=0.1, gravity=9, active=True,
+                          extra=[comp("GrainStream", tasks=[task])])
+
+
 def field_objects(level, work, rect, crop_prefab, spacing, share):
     """A field: the area that lowers the tool (FieldAreaTrigger), the soil, the goal marker (the
     task's destination: a flat highlight exactly over the working rectangle) and the field objects.
@@ -261,7 +278,7 @@ def field_objects(level, work, rect, crop_prefab, spacing, share):
         count_note = "of %d" % count
     level.add(obj(id=fid, name="Field" + rect.key, pos=(rect.cx, 0, rect.cz),
                   comps=[comp("BoxCollider", isTrigger=True, size=[area.w, 4, area.l], center=[0, 2, 0]),
-                         comp("FieldAreaTrigger")], children=kids))
+                         comp("FieldAreaTrigger"), ground_surface(work)], children=kids))
     lane_length = max(rect.w, rect.l)
     t = FIELD_CALIBRATION * (lanes * (lane_length + 6) / LANE_SPEED[level.vehicle]
                              + (lanes - 1) * TURN_TIME[level.vehicle]) + 1.5
@@ -464,7 +481,9 @@ def build_level(mode, number):
                                    call(pour, "GetAutoScale", component="GrainManager"),
                                    call(pour, "SetAutoScalingReverse", False, component="GrainManager")))],
                                active=True),
-                           zone_box(pour, "Pour", (0, -1), 0, (5, 4, 16), [comp("GrainManager")], active=True)]
+                           zone_box(pour, "Pour", (0, -1), 0, (5, 4, 16), [comp("GrainManager")], active=True),
+                           # Under the parked combine's spout (its pipe reaches over the meeting point).
+                           grain_stream((1.35, 3.2, -6.2), "Graining")]
                        + grain_bursts(lv, "pour", (0, -1), (5, 4, 16))))
             lv.zones.append((meet[0], meet[1], "meet"))
             leg(approach, "to the harvester's approach")
@@ -498,7 +517,9 @@ def build_level(mode, number):
                                active=True),
                            # Starts a metre before the stop line: it knows the load when the stop
                            # holds the tractor, and counts on while the trolley stands still.
-                           zone_box(pour, "Unload", (0, -0.5), 0, (5, 4, 11), [comp("GrainManager")], active=True)]
+                           zone_box(pour, "Unload", (0, -0.5), 0, (5, 4, 11), [comp("GrainManager")], active=True),
+                           # Out of the back of the trolley, which stands behind the stop.
+                           grain_stream((0, 1.2, -7.6), "Trolly_to_WareHouse", rot=(150, 0, 0))]
                        + grain_bursts(lv, "unload", (0, -0.5), (5, 4, 11))))
             lv.zones.append((stop[0], stop[1], "unload"))
             leg(approach, "to the warehouse road")
@@ -570,6 +591,10 @@ def mode_scenery(mode):
     yard = xf.p(-10, -36)
     ys = xf.size(150, 36)
     kids.append(part("Yard", "Cube", "gravel", pos=(yard[0], 0.005, yard[1]), scale=(ys[0], 0.01, ys[1])))
+    dust, color = GROUND_DUST["gravel"]
+    kids.append(obj(name="YardGround", pos=(yard[0], 0, yard[1]), comps=[
+        comp("BoxCollider", isTrigger=True, size=[ys[0], 2, ys[1]], center=[0, 1, 0]),
+        comp("GroundSurface", dust=dust, color=list(color))]))
     place("house", *HOUSE["pos"])
     place("shed", *SHED["pos"])
     place("warehouse", *WAREHOUSE["pos"])
@@ -676,8 +701,8 @@ def assemble_mode(mode, levels, base_time):
 
 def combine_prop():
     """A parked combine harvester (scenery of the trolley level)."""
-    return obj(id="root", name="CombineProp", children=[
-        inst("harvester_body", name="Body"),
+    return obj(id="root", name="CombineProp", comps=[prefabs.level_of_detail()], children=[
+        inst("harvester_body", id="body", name="Body"), prefabs.far_model("harvester_lime"),
         obj(name="Header", pos=(0, 0, 3.6), children=prefabs.model_parts("combine_header"))])
 
 

@@ -66,23 +66,45 @@ def harvester_instance(i, model, speed):
     return inst("harvester", id="harvester%d" % i, name="Harvester%d" % i, active=False, overrides=over)
 
 
+# Each mode's light (ModeEnvironment): wheat in a low golden afternoon sun, corn green under a high
+# sun and a deep sky, sunflowers in a bright yellow noon.
+MODE_LOOKS = [
+    dict(mode="Wheat", skyColor=[0.52, 0.6, 0.76, 1], ambientColor=[0.52, 0.46, 0.36, 1],
+         fogColor=[0.88, 0.78, 0.56, 1], fogStart=110, fogEnd=420,
+         sunColor=[1.0, 0.84, 0.6, 1], sunIntensity=1.15, sunRotation=[36, -35, 0]),
+    dict(mode="Corn", skyColor=[0.4, 0.6, 0.9, 1], ambientColor=[0.4, 0.5, 0.42, 1],
+         fogColor=[0.7, 0.82, 0.74, 1], fogStart=150, fogEnd=480,
+         sunColor=[0.96, 1.0, 0.9, 1], sunIntensity=1.1, sunRotation=[62, -20, 0]),
+    dict(mode="SunFlower", skyColor=[0.5, 0.7, 0.96, 1], ambientColor=[0.52, 0.5, 0.36, 1],
+         fogColor=[0.94, 0.9, 0.64, 1], fogStart=130, fogEnd=450,
+         sunColor=[1.0, 0.94, 0.66, 1], sunIntensity=1.2, sunRotation=[50, -42, 0]),
+]
+
+
 def systems():
     return obj(id="systems", name="Systems", comps=[comp("VehicleManager")], children=[
         obj(id="sounds", name="SoundManager", comps=[
             comp("SoundManager", buttonClickSounds=["button"], popUpSounds=["popup"], alertSounds=["alert"],
                  taskDoneSounds=["task_done"], pickUpSounds=["pickup"], hitSounds=["hit"], hitSoundsFemale=["hit"],
-                 dieSounds=["hit"], audioSource=ref("sounds", "AudioSource"),
+                 dieSounds=["hit"], levelCompleteSounds=["level_won"], levelFailSounds=["level_lost"],
+                 audioSource=ref("sounds", "AudioSource"),
                  audioSourceBG=ref("music", "AudioSource"), audioSourceBgAmbience=ref("ambience", "AudioSource")),
+            # each crop mode its own music and ambience (by ModeType: Wheat, Corn, SunFlower)
+            comp("ModeSounds", musicClips=["music_wheat", "music_corn", "music_sunflower"],
+                 ambienceClips=["ambience_wheat", "ambience_corn", "ambience_sunflower"]),
             comp("AudioSource")], children=[
             obj(id="music", name="Music", tag="Music",
                 comps=[comp("AudioSource", clip="music", loop=True, playOnCreate=True, volume=0.5)]),
             obj(id="ambience", name="Ambience",
                 comps=[comp("AudioSource", clip="ambience", loop=True, playOnCreate=True, volume=0.5)])]),
-        obj(name="Sun", rot=(50, -30, 0), comps=[comp("Light", intensity=1.1, shadows=True)]),
-        obj(name="Environment", comps=[comp("RenderSettings", sky="sky_day", ambientColor=[0.45, 0.48, 0.5, 1],
-                                            fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450),
-                                       # the sky turns a degree a second
-                                       comp("SkyBoxGeneric", useSkyRotation=True, useSkyRestart=True)]),
+        obj(id="theSun", name="Sun", rot=(50, -30, 0), comps=[comp("Light", intensity=1.1, shadows=True)]),
+        obj(id="environment", name="Environment", comps=[
+            comp("RenderSettings", sky="sky_day", ambientColor=[0.45, 0.48, 0.5, 1],
+                 fog=True, fogColor=[0.7, 0.8, 0.9, 1], fogStart=150, fogEnd=450),
+            # the sky turns a degree a second
+            comp("SkyBoxGeneric", useSkyRotation=True, useSkyRestart=True),
+            comp("ModeEnvironment", settings=ref("environment", "RenderSettings"), sun=ref("theSun", "Light"),
+                 looks=MODE_LOOKS)]),
     ])
 
 
@@ -104,6 +126,7 @@ def camera():
         comp("Camera", fieldOfView=55, farClip=700),
         comp("DrivingCamera", distance=10, height=4, pitchAngle=14),
         comp("VehicleCameraOffset", OffsetPos=[0, 0, 5], delay=6),
+        comp("VehicleCameraWork"),
         comp("AudioListener")])
 
 

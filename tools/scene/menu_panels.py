@@ -4,7 +4,7 @@ menu's own blocks (daily reward, item shop, avatar) and the briefing are in menu
 tractor shop in showroom.py."""
 
 import levels
-from hud import rect, stretch, image, label, widget, text_widget, PANEL, YELLOW, WHITE, GREEN, RED, DARK
+from hud import rect, stretch, image, label, widget, text_widget, PANEL, YELLOW, WHITE, GREEN, RED, DARK, BOLD
 from scenelib import obj, comp, ref, call, event
 from ui import btn, back_button, coins_block, menu_call, titled_panel, window, pulse
 
@@ -29,30 +29,32 @@ OBJECTIVES = {
 # Main menu
 
 def main_menu():
-    column = [  # (id, name, text, calls, colour)
-        ("mmPlay", "PlayBtn", "PLAY", [menu_call("PlayBtn"), menu_call("ShowModeSelectionPanel")], [0.2, 0.6, 0.25, 1]),
-        ("mmSettings", "SettingsBtn", "SETTINGS", [menu_call("showSettingPanel")], [0.2, 0.4, 0.6, 1]),
-        ("mmRate", "RateBtn", "RATE US", [menu_call("showRateUsPanel")], [0.85, 0.6, 0.1, 1]),
-        ("mmMore", "MoreAppsBtn", "MORE GAMES", [menu_call("MoreApps", MORE_APPS)], [0.45, 0.3, 0.6, 1]),
-        ("mmExit", "ExitBtn", "EXIT", [menu_call("showExitPanel")], [0.6, 0.15, 0.1, 1]),
+    column = [  # (id, name, text, calls, colour, icon)
+        ("mmPlay", "PlayBtn", "PLAY", [menu_call("PlayBtn"), menu_call("ShowModeSelectionPanel")], [0.2, 0.6, 0.25, 1],
+         "play"),
+        ("mmSettings", "SettingsBtn", "SETTINGS", [menu_call("showSettingPanel")], [0.2, 0.4, 0.6, 1], "settings"),
+        ("mmRate", "RateBtn", "RATE US", [menu_call("showRateUsPanel")], [0.85, 0.6, 0.1, 1], "star"),
+        ("mmMore", "MoreAppsBtn", "MORE GAMES", [menu_call("MoreApps", MORE_APPS)], [0.45, 0.3, 0.6, 1],
+         "gamepad-variant"),
+        ("mmExit", "ExitBtn", "EXIT", [menu_call("showExitPanel")], [0.6, 0.15, 0.1, 1], "power"),
     ]
-    buttons = [btn(id, name, rect((1, 0.5), (380, 100), (-60, -300 + 124 * k)), text, calls, color, 40,
-                   extra=[pulse()] if id == "mmPlay" else ())
-               for k, (id, name, text, calls, color) in enumerate(column)]
+    buttons = [btn(id, name, rect((1, 0.5), (380, 100), (-60, -300 + 124 * k)), text, calls, color, 34,
+                   extra=[pulse()] if id == "mmPlay" else (), icon=icon)
+               for k, (id, name, text, calls, color, icon) in enumerate(column)]
     corner = [  # the main menu's own blocks: daily reward (with its badge), item shop
         btn("mmDaily", "DailyRewardBtn", rect((0, 1), (200, 160), (40, -40)), "DAILY",
-            [call("dailyReward", "setActive", True)], [0.8, 0.35, 0.1, 1], 32, sound=True, children=[
+            [call("dailyReward", "setActive", True)], [0.8, 0.35, 0.1, 1], 32, sound=True, icon="gift", children=[
                 widget("mmDailyBadge", "Badge", rect((1, 0), (48, 48), (10, -10)), [image(RED)], active=False,
                        children=[text_widget(None, "Text", stretch(), "!", 34)])]),
         btn("mmShop", "ItemShopBtn", rect((0, 1), (200, 160), (270, -40)), "SHOP",
-            [call("itemShop", "setActive", True)], [0.15, 0.5, 0.5, 1], 32, sound=True),
+            [call("itemShop", "setActive", True)], [0.15, 0.5, 0.5, 1], 32, sound=True, icon="cart"),
     ]
     avatar = btn("mmAvatar", "AvatarBlock", rect((0, 0), (420, 120), (30, 30)), None,
                  [call("avatarPanel", "setActive", True)], DARK, sound=True, children=[
                      widget("mmAvatarImage", "Avatar", rect((0, 0.5), (100, 100), (10, 0)), [image(WHITE, picture="avatar_1")]),
                      text_widget("mmAvatarName", "PlayerName", rect((0, 0.5), (290, 60), (120, 0)), "", 36, WHITE, "Left")])
     return widget("mainMenu", "MainMenu", stretch(), children=[
-        text_widget(None, "Title", rect((0, 0), (900, 160), (80, 200)), "FURROW", 150, YELLOW, "Left"),
+        text_widget(None, "Title", rect((0, 0), (900, 160), (80, 200)), "FURROW", 150, YELLOW, "Left", font=BOLD),
         text_widget(None, "Subtitle", rect((0, 0), (900, 60), (90, 350)), "A season on the farm", 44, WHITE, "Left"),
         coins_block("mmCoins", rect((1, 0), (320, 80), (-30, 30))), avatar] + buttons + corner)
 
@@ -65,13 +67,15 @@ def mode_card(k, mode):
     lists = [call("levels%s" % m["name"], "setActive", m["name"] == name) for m in levels.MODES]
     icon = widget(None, "Icon", rect((0.5, 0), (260, 260), (0, 30)), [
         image(WHITE, picture="mode_" + name.lower(), raycastTarget=False), pulse(1.0, 1.06, 0.8)])
-    hover = widget(None, "Hover", rect((0.5, 0.5), (480, 600)), [image([1, 1, 1, 0.25], raycastTarget=False)],
-                   active=False)
-    bar = widget(None, "Progress", rect((0.5, 1), (380, 44), (0, -40)), [image([0, 0, 0, 0.6], raycastTarget=False)],
+    hover = widget(None, "Hover", rect((0.5, 0.5), (480, 600)), [
+        image([1, 1, 1, 0.25], shape="Rounded", cornerRadius=32, raycastTarget=False)], active=False)
+    bar = widget(None, "Progress", rect((0.5, 1), (380, 44), (0, -40)), [
+        image([0, 0, 0, 0.6], shape="Rounded", cornerRadius=22, raycastTarget=False)],
                  children=[widget("modeFill%d" % k, "Fill", stretch(), [
-                     image(GREEN, fillMethod="Horizontal", _fillAmount=0, raycastTarget=False)], children=[
+                     image(GREEN, fillMethod="Horizontal", _fillAmount=0, shape="Rounded", cornerRadius=22,
+                           raycastTarget=False)], children=[
                      text_widget(None, "Percent", stretch(), "0 %", 30)])])
-    caption = text_widget(None, "Name", rect((0.5, 0), (420, 70), (0, 310)), MODE_TITLES[name], 56, YELLOW)
+    caption = text_widget(None, "Name", rect((0.5, 0), (420, 70), (0, 310)), MODE_TITLES[name], 56, YELLOW, font=BOLD)
     levels_text = text_widget(None, "Levels", rect((0.5, 0), (420, 50), (0, 390)), "%d LEVELS" % LEVEL_COUNT, 30)
     calls = [call("modeSelection", "SelectMode", k, component="ModeSelectionNormal")] + lists
     return btn("modeBtn%d" % k, name + "Btn", rect((0.5, 0.5), (460, 580), ((k - 1) * 520, 20)), None, calls,
@@ -120,7 +124,7 @@ def level_lists(mode):
         cards.append(obj(id="%sCard%d" % (key, n), name="Card%d" % n, comps=[
             rect((0.5, 0), (900, 210), (0, 10 + CARD_STEP * (n - 1))),
             image([1, 1, 1, 1], picture="card_locked"), comp("Button", onClick=event(pick))], children=[
-            text_widget(None, "Title", rect((0, 0), (400, 56), (24, 12)), "LEVEL %d" % n, 42, YELLOW, "Left"),
+            text_widget(None, "Title", rect((0, 0), (400, 56), (24, 12)), "LEVEL %d" % n, 42, YELLOW, "Left", font=BOLD),
             widget(text_id, "Objective", rect((0, 0), (850, 130), (24, 70)), [
                 comp("Text", text="", fontSize=30, color=WHITE, alignment="Left", wrap=True),
                 comp("AutoTyping", typingText=ref(text_id), typingMessage=OBJECTIVES[n].format(crop=crop),
@@ -172,11 +176,13 @@ def settings_panel():
         return widget(None, caption.title().replace(" ", "") + "Row", rect((0.5, 0), (760, 70), (0, y)), children=[
             text_widget(None, "Caption", rect((0, 0.5), (260, 60), (0, 0)), caption, 32, align="Left"),
             widget(id, "Slider", rect((0, 0.5), (460, 40), (280, 0)), [
-                image([0, 0, 0, 0.6]),
+                image([0, 0, 0, 0.6], shape="Rounded", cornerRadius=20),
                 comp("Slider", fillRect=ref(id + "Fill"), handleRect=ref(id + "Handle"), onValueChanged=event(
                     call("settingPanel", operation, ref(id), component="SettingManager")))], children=[
-                widget(id + "Fill", "Fill", stretch(), [image(GREEN, raycastTarget=False)]),
-                widget(id + "Handle", "Handle", rect((0, 0.5), (30, 56)), [image(WHITE)])])])
+                widget(id + "Fill", "Fill", stretch(), [
+                    image(GREEN, raycastTarget=False, shape="Rounded", cornerRadius=20)]),
+                widget(id + "Handle", "Handle", rect((0, 0.5), (56, 56)), [
+                    image(WHITE, shape="Disc", edge=4, shadow=10)])])])
     toggles = [
         btn("setMusic", "MusicBtn", rect((0.5, 0), (300, 100), (-170, 110)), "MUSIC",
             [call("settingPanel", "Click_MusicOnOff", component="SoundSetting")], WHITE, picture="switch_on"),

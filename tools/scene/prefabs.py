@@ -14,6 +14,7 @@ from scenelib import obj, inst, comp, ref, part, model, vec
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "models"))
 import make_models  # noqa: E402
+import vehicles  # noqa: E402
 
 MODELS = make_models.catalogue()
 
@@ -98,16 +99,28 @@ def spin_animator(axis, step_seconds=0.12, enabled=False):
 
 
 def effect(name, id, pos, color, rot=(0, 0, 0), rate=30, lifetime=0.8, speed=2.0, spread=30, size=0.15,
-           gravity=2.0, loop=True, burst=0, extra=None):
-    """A working effect: starts inactive; the sequencer switches it with the tool."""
+           gravity=2.0, loop=True, burst=0, extra=None, growth=0, active=False):
+    """A working effect: starts inactive; the sequencer switches it with the tool. With active, it
+    is live from the start and a driver component beside it sets its rate (`rate` is then the most
+    it is driven to, which sizes its pool)."""
     fields = dict(emissionRate=rate, lifetime=lifetime, startSpeed=speed, spread=spread, startSize=size,
                   gravity=gravity, color=list(color), maxParticles=max(10, int(rate * lifetime * 1.5) + burst))
+    if growth:
+        fields["growth"] = growth
+    if active:
+        fields["emissionRate"] = 0
     if not loop:
         fields.update(loop=False, duration=0.5)
     if burst:
         fields["burst"] = burst
-    return obj(id=id, name=name, active=False, pos=pos, rot=rot,
+    return obj(id=id, name=name, active=active, pos=pos, rot=rot,
                comps=[comp("ParticleEffect", **fields)] + (extra or []))
+
+
+def mist(name, id, pos, color, rate=28):
+    """A fine mist drifting behind a boom while it works: slow, wide, growing and rising a little."""
+    return effect(name, id, pos, color, rate=rate, lifetime=1.6, speed=0.5, spread=75, size=0.35, gravity=-0.15,
+                  growth=0.7)
 
 
 def volume(id, size, center, controller, name="Volume", paints=None):
@@ -209,6 +222,7 @@ def tool_waterer():
                speed=2.5, spread=20, size=0.12, gravity=6),
         effect("WaterR", "waterR", (1.8, 0.9, -3.3), (0.45, 0.65, 1.0, 0.7), rot=(180, 0, 0), rate=40,
                speed=2.5, spread=20, size=0.12, gravity=6),
+        mist("Mist", "mist", (0, 0.7, -3.8), (0.82, 0.9, 1.0, 0.28)),
     ])
 
 
@@ -225,6 +239,7 @@ def tool_sprayer():
                speed=1.5, spread=40, size=0.1, gravity=2),
         effect("SprayR", "sprayR", (2.5, 1.0, -2.9), (0.85, 0.95, 0.85, 0.5), rot=(180, 0, 0), rate=40,
                speed=1.5, spread=40, size=0.1, gravity=2),
+        mist("Mist", "mist", (0, 0.8, -3.4), (0.86, 0.95, 0.82, 0.24), rate=36),
     ])
 
 
@@ -305,6 +320,54 @@ def vehicle_parts(file):
     return out
 
 
+def exhaust_tip(file):
+    """Where the smoke leaves a vehicle model's exhaust (the right pipe of twin exhausts)."""
+    if file in vehicles.HARVESTERS:
+        return (0.9, 5.15, -2.8)
+    p = vehicles.TRACTORS[file]
+    rd, _, _, _ = p["rear"]
+    fd, _, fz, _ = p["front"]
+    bw, bh, _, _ = p["bonnet"]
+    cw, ch, cd, _ = p["cab"]
+    axle = max(rd, fd) / 2
+    if p["exhaust"] == "stack":
+        return (round(bw * 0.3, 3), round(axle + 0.2 + bh + 1.06, 3), round(fz - 0.1, 3))
+    cy, cz = axle + 0.45, p["rear"][2] + 0.1
+    return (round(cw / 2 + 0.06, 3), round(cy + ch * 1.15 + 0.05, 3), round(cz + cd / 2 + 0.05, 3))
+
+
+def dust_spots(file):
+    """Behind each rear wheel of a model, at the ground: where its dust rises."""
+    out = []
+    for n in MODELS[file].children:
+        if n.name in ("RearWheelL", "RearWheelR"):
+            x, y, z = n.pos
+            out.append((n.name[-1], (round(x, 3), 0.15, round(z - y, 3))))
+    return out
+
+
+def driving_effects(file):
+    """Exhaust smoke that follows the throttle and dust behind the rear wheels on soil; both live
+    from the start, their drivers set the rate."""
+    exhaust = effect("Exhaust", "exhaust", exhaust_tip(file), (0.62, 0.62, 0.62, 0.45), rate=30, lifetime=1.4,
+                     speed=1.6, spread=12, size=0.22, gravity=-0.6, growth=0.5, active=True,
+                     extra=[comp("ExhaustSmoke")])
+    dust = [effect("Dust" + side, "dust" + side, pos, (0.5, 0.4, 0.28, 0.7), rot=(-50, 0, 0), rate=60, lifetime=1.2,
+                   speed=1.2, spread=35, size=0.4, gravity=0.4, growth=0.9, active=True)
+            for side, pos in dust_spots(file)]
+    return [exhaust] + dust
+
+
+def wheel_dust(file):
+    return comp("WheelDust", emitters=[ref("dust" + side, "ParticleEffect") for side, _ in dust_spots(file)])
+
+
+def driving_effect_overrides(file):
+    over = [{"path": "Exhaust", "position": vec(*exhaust_tip(file))}]
+    over += [{"path": "Dust" + side, "position": vec(*pos)} for side, pos in dust_spots(file)]
+    return over
+
+
 def vehicle_overrides(file):
     """What an instance of the shared vehicle prefab changes to draw another model of the shop."""
     over = []
@@ -312,9 +375,28 @@ def vehicle_overrides(file):
         path = {"SteeringWheel": "Body/SteeringColumn/SteeringWheel"}.get(n.name, "Body/" + n.name)
         over.append({"path": path, "component": "MeshFilter", "fields": {"model": file + ".glb"}})
         over.append({"path": "Body/SteeringColumn" if n.name == "SteeringWheel" else path, "position": vec(*n.pos)})
+    over.append({"path": "Far", "component": "MeshFilter", "fields": {"model": file + "_low.glb"}})
     wheels = [n for n in MODELS[file].children if is_wheel(n.name)]
     over.append({"component": "VehicleWheels", "fields": {"wheelRadii": [round(n.pos[1], 3) for n in wheels]}})
-    return over
+    return over + driving_effect_overrides(file)
+
+
+# Beyond this distance from the camera a vehicle draws its far model (lowdetail.py) instead of its
+# parts; it comes back within FAR_DISTANCE - FAR_HYSTERESIS.
+FAR_DISTANCE = 45
+FAR_HYSTERESIS = 5
+
+
+def far_model(file):
+    """The vehicle's far model, hidden until the LevelOfDetail shows it."""
+    return obj(id="far", name="Far", comps=[
+        comp("MeshFilter", shape="Cube", model=file + "_low.glb"),
+        comp("MeshRenderer", enabled=False, materials=["model"])])
+
+
+def level_of_detail(detail="body"):
+    return comp("LevelOfDetail", detail=ref(detail), lowDetail=ref("far"), distance=FAR_DISTANCE,
+                hysteresis=FAR_HYSTERESIS)
 
 
 @prefab("tractor_body")
@@ -382,8 +464,8 @@ TRACTOR_TOOLS = [
     # toolType, instance id, prefab, mount z, joint, effects, volumes, helper animator
     ("Plow", "plough", "tool_plough", -2.4, "ploughJoint", ["dust"], ["volume"], None),
     ("Seeder", "seeder", "tool_seeder", -2.4, "seederJoint", ["seeds"], ["volume"], None),
-    ("Waterer", "waterer", "tool_waterer", -2.4, None, ["waterL", "waterR"], ["volume"], None),
-    ("Sprayer", "sprayer", "tool_sprayer", -2.4, None, ["sprayL", "sprayR"], ["volume"], None),
+    ("Waterer", "waterer", "tool_waterer", -2.4, None, ["waterL", "waterR", "mist"], ["volume"], None),
+    ("Sprayer", "sprayer", "tool_sprayer", -2.4, None, ["sprayL", "sprayR", "mist"], ["volume"], None),
     ("Harvester", "header", "tool_header", 2.3, None, ["chaff"], ["volume"], "frame/reel"),
     ("GrassCutter", "mower", "tool_mower", -2.4, None, ["clippings"], ["volume"], "frame/blades"),
     ("Trolly", "trolley", "tool_trolley", -2.4, "trolleyJoint", [], [], None),
@@ -395,7 +477,7 @@ TOOL_WIDTH = {"Plow": 3.2, "Seeder": 4.0, "Waterer": 6.0, "Sprayer": 8.0, "Harve
 
 @prefab("tractor")
 def tractor():
-    children = [inst("tractor_body", id="body", name="Body")]
+    children = [inst("tractor_body", id="body", name="Body"), far_model("tractor_red")]
     records = []
     for tool_type, id, pf, z, joint, fx, vols, helper in TRACTOR_TOOLS:
         children.append(inst(pf, id=id, pos=(0, 0, z)))
@@ -407,6 +489,7 @@ def tractor():
     children.append(obj(id="parkSensor", name="ParkSensor", tag="Park",
                         comps=[comp("SphereCollider", isTrigger=True, radius=0.6, center=[0, 1, 0])]))
     children.append(vehicle_effects())
+    children += driving_effects("tractor_red")
     return obj(id="root", name="Tractor", tag="Player", comps=[
         comp("RigidBody", mass=3),
         comp("BoxCollider", size=[2.4, 2.6, 4.4], center=[0, 1.3, 0]),
@@ -421,6 +504,8 @@ def tractor():
         comp("TruckAnimatorController", playerAnimator=ref("body/beacon")),
         comp("GroundShadow"),
         rolling_wheels("tractor_red", "body/", steered=("FrontWheelL", "FrontWheelR"), max_steer=30),
+        wheel_dust("tractor_red"),
+        level_of_detail(),
     ], children=children)
 
 
@@ -446,13 +531,19 @@ def harvester():
         comp("GroundShadow"),
         # A combine steers with its rear wheels.
         rolling_wheels("harvester_lime", "body/", steered=("RearWheelL", "RearWheelR"), max_steer=-25),
+        wheel_dust("harvester_lime"),
+        level_of_detail(),
     ], children=[
         inst("harvester_body", id="body", name="Body"),
+        far_model("harvester_lime"),
         inst("combine_header", id="header", pos=(0, 0, 3.6)),
         obj(id="parkSensor", name="ParkSensor", tag="Park",
             comps=[comp("SphereCollider", isTrigger=True, radius=0.6, center=[0, 1, 0])]),
         vehicle_effects(),
-    ])
+        # The pipe's stream into the trolley beside it while the grain pours.
+        effect("GrainStream", "grainStream", (-3.45, 3.2, -1.2), (0.93, 0.78, 0.35, 1), rot=(180, 0, 0), rate=90,
+               lifetime=0.7, speed=1.0, spread=6, size=0.1, gravity=9, active=True, extra=[comp("GrainStream", tasks=["Graining"])]),
+    ] + driving_effects("harvester_lime"))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -484,36 +575,41 @@ def stubble_patch():
     return patch("StubblePatch", "stubble", 3.8)
 
 
-def plant(name, children, height):
-    """A crop plant: the trigger the tools touch on the root (tag "crop"), meshes below. The grid
-    sets the root's y scale to the growth stage (0.08 sprout, 0.23 young, 0.55 grown); watering
-    and spraying grow it. The sprayer recolours the root's direct children only."""
-    return obj(id="root", name=name, tag="crop", children=children,
-               comps=[comp("BoxCollider", isTrigger=True, size=[1.3, height, 1.3], center=[0, height / 2, 0])])
+def plant(name, crop, height):
+    """A crop plant: the trigger the tools touch on the root (tag "crop"), its model below. The grid
+    sets the root's y scale to the growth (0.08 sprout, 0.23 young, 0.55 grown); watering and
+    spraying grow it, and CropStage draws the seedling, grown or ripe model by it, stubble once
+    harvested. The sprayer recolours the root's direct children only."""
+    stages = {s + "Model": "%s_%s.glb" % (crop, s) for s in ("seedling", "grown", "ripe")}
+    return obj(id="root", name=name, tag="crop", children=[whole_model("Plant", crop + "_ripe", id="plant")],
+               comps=[comp("BoxCollider", isTrigger=True, size=[1.3, height, 1.3], center=[0, height / 2, 0]),
+                      comp("CropStage", plant=ref("plant"), cutModel="stubble.glb", **stages)])
 
 
 @prefab("wheat_plant")
 def wheat_plant():
     # A golden tuft: thin and dense, the ears a wider band on top.
-    return plant("Wheat", [whole_model("Plant", "wheat_ripe")], 2.0)
+    return plant("Wheat", "wheat", 2.0)
 
 
 @prefab("corn_plant")
 def corn_plant():
     # Tall and green, broad leaves, a yellow cob on the side.
-    return plant("Corn", [whole_model("Plant", "corn_ripe")], 2.6)
+    return plant("Corn", "corn", 2.6)
 
 
 @prefab("sunflower_plant")
 def sunflower_plant():
     # A slim stalk carrying a wide yellow head with a dark centre.
-    return plant("SunFlower", [whole_model("Plant", "sunflower_ripe")], 2.4)
+    return plant("SunFlower", "sunflower", 2.4)
 
 
 @prefab("grass_tuft")
 def grass_tuft():
-    return obj(id="root", name="Grass", tag="crop", children=[whole_model("Blades", "grass_tuft")],
-        comps=[comp("BoxCollider", isTrigger=True, size=[1.3, 1.0, 1.3], center=[0, 0.5, 0])])
+    # Mown, it leaves a strip of cut grass.
+    return obj(id="root", name="Grass", tag="crop", children=[whole_model("Blades", "grass_tuft", id="blades")],
+        comps=[comp("BoxCollider", isTrigger=True, size=[1.3, 1.0, 1.3], center=[0, 0.5, 0]),
+               comp("CropStage", plant=ref("blades"), cutModel="cut_grass.glb")])
 
 
 # ---------------------------------------------------------------------------------------------

@@ -1,36 +1,71 @@
 #version 330 core
+// Variants by #define (see ShaderVariants.h): TEXTURE, CUTOUT, SHADOWS, FOG, POINT_LIGHTS. What a
+// batch lacks is compiled out, so no pixel pays for it.
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
-uniform int uCutout;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
+out vec4 fragColor;
+#ifdef TEXTURE
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#ifdef SHADOWS
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowOffset;  // a texel of the map, in texture units
+// Four bilinear comparisons around the point: a soft edge about three texels wide. Beyond the
+// map's square the sun shines.
+float sunlight() {
+    vec3 p = vec3(vShadow.xy, min(vShadow.z, 1.0));
+    float o = uShadowOffset;
+    float lit = texture(uShadowMap, p + vec3(-o, -o * 0.5, 0.0)) + texture(uShadowMap, p + vec3(o, o * 0.5, 0.0)) +
+                texture(uShadowMap, p + vec3(-o * 0.5, o, 0.0)) + texture(uShadowMap, p + vec3(o * 0.5, -o, 0.0));
+    vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
+    return mix(lit * 0.25, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+}
+#endif
+#ifdef POINT_LIGHTS
 uniform int uPointCount;
 uniform vec4 uPointPosition[4];
 uniform vec3 uPointColor[4];
+#endif
+#ifdef FOG
 uniform vec3 uEye;
-uniform vec4 uFog;
+uniform vec2 uFog;  // start, end (metres)
 uniform vec3 uFogColor;
-out vec4 fragColor;
+#endif
 void main() {
+#ifdef TEXTURE
     vec4 base = texture(uTexture, vUv) * vColor;
-    if (uCutout == 1 && base.a < 0.5) discard;
+#else
+    vec4 base = vColor;
+#endif
+#ifdef CUTOUT
+    if (base.a < 0.5) discard;
+    base.a = 1.0;
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+#ifdef SHADOWS
+    if (sun > 0.0) sun *= sunlight();
+#endif
+    vec3 light = uAmbient + uSunColor * sun;
+#ifdef POINT_LIGHTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPosition[i].xyz - vWorld;
         float d = length(toLight);
         float fade = clamp(1.0 - d / uPointPosition[i].w, 0.0, 1.0);
         light += uPointColor[i] * fade * fade * max(dot(n, toLight / max(d, 1e-4)), 0.0);
     }
+#endif
     vec3 c = base.rgb * light;
-    if (uFog.z > 0.5) {
-        float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-        c = mix(c, uFogColor, f);
-    }
-    fragColor = vec4(c, uCutout == 1 ? 1.0 : base.a);
+#ifdef FOG
+    float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    c = mix(c, uFogColor, f);
+#endif
+    fragColor = vec4(c, base.a);
 }

@@ -1,13 +1,14 @@
 #version 330 core
 // Cheap on purpose: software renderers shade every sky pixel with it. Arithmetic hashing (no
-// sines), two octaves of clouds, the sun as one power.
+// sines), two octaves of clouds, the sun as one power. FOG (a #define) fades the horizon into it.
 in vec3 vDirection;
 uniform vec3 uSky;
 uniform float uRotation;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-uniform vec4 uFog;
+#ifdef FOG
 uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
 float hash(vec2 p) {
     vec3 p3 = fract(vec3(p.xyx) * 0.1031);
@@ -37,6 +38,8 @@ void main() {
     float s = max(dot(dir, -uSunDirection), 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
     c += uSunColor * (s16 * 0.12 + smoothstep(0.9995, 0.9998, s) * 0.9);
-    if (uFog.z > 0.5) c = mix(uFogColor, c, smoothstep(-0.02, 0.2, e));
+#ifdef FOG
+    c = mix(uFogColor, c, smoothstep(-0.02, 0.2, e));
+#endif
     fragColor = vec4(c, 1.0);
 }

@@ -18,6 +18,7 @@
 #include "game/farming/AutoMaterialFade.h"
 #include "game/farming/AutoMeshTrail.h"
 #include "game/farming/AutoScalingDirection.h"
+#include "game/farming/CropStage.h"
 #include "game/farming/GrassController.h"
 #include "game/farming/HarvestingController.h"
 #include "game/farming/PlowingController.h"
@@ -47,6 +48,7 @@ inline void registerFieldWorkTypes(TypeRegistry& r) {
     AutoMeshTrail::reflect(r);
     AutoMaterialFade::reflect(r);
     AutoScalingDirection::reflect(r);
+    CropStage::reflect(r);
     ToolsController::reflect(r);
     PlowingController::reflect(r);
     SeedingController::reflect(r);

@@ -1,0 +1,59 @@
+// UiDrawer: icons from the icon font. Each pixel size has one atlas holding the icons drawn at
+// that size so far; a new icon bakes the size again. A missing icon font or an icon it lacks is
+// logged once, and the widget shows its text instead.
+#include "backends/sdl/UiDrawer.h"
+#include "engine/log/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace furrow::sdl {
+
+void UiDrawer::loadIconFont() {
+    const std::filesystem::path file = iconFontFile();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        log::warn("ui: no icon font at {} (install fonts-materialdesignicons-webfont or set FURROW_ICON_FONT): "
+                  "buttons show their words instead of icons", file.string());
+        return;
+    }
+    std::string error;
+    iconFont_ = Font::load(file, error);
+    if (!iconFont_) log::warn("ui: {}: buttons show their words instead of icons", error);
+}
+
+bool UiDrawer::icon(const std::string& name, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip) {
+    if (!iconFont_ || pixels < 1) return false;
+    auto code = iconCodes_.find(name);
+    if (code == iconCodes_.end()) {
+        std::string error;
+        std::optional<char32_t> c = iconFont_->icon(name, error);
+        if (!c) log::error("ui: {}; its widget shows its text instead", error);
+        code = iconCodes_.emplace(name, c).first;
+    }
+    if (!code->second) return false;
+    const char32_t c = *code->second;
+
+    const int baked = std::min(pixels, 256);
+    if (iconFaces_.size() >= 16 && !iconFaces_.count(baked)) {  // sizes of an earlier window size
+        for (auto& [size, f] : iconFaces_) glDeleteTextures(1, &f.texture);
+        iconFaces_.clear();
+    }
+    IconFace& f = iconFaces_[baked];
+    if (std::find(f.codepoints.begin(), f.codepoints.end(), c) == f.codepoints.end()) {
+        flush();  // quads waiting to be drawn may use the atlas about to change
+        f.codepoints.push_back(c);
+        f.face = iconFont_->bake(baked, f.codepoints);
+        f.texture = atlasTexture(*f.face, f.texture);
+    }
+    GlyphQuad q;
+    if (!f.face->quad(c, 0, 0, q)) return true;  // a glyph with no ink: nothing to draw
+    const float k = static_cast<float>(pixels) / static_cast<float>(baked);
+    q.min *= k, q.max *= k;
+    const glm::vec2 offset = glm::round(r.centre() - (q.min + q.max) * 0.5f);
+    use(f.texture, clip);
+    quad(q.min + offset, q.max + offset, q.uvMin, q.uvMax, color, 1);
+    return true;
+}
+
+}  // namespace furrow::sdl

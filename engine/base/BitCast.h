@@ -1,0 +1,23 @@
+#pragma once
+// std::bit_cast where the library has it; a copy of the bytes otherwise (libc++ 13 lacks it).
+#include <cstring>
+#include <type_traits>
+#if __has_include(<bit>)
+#include <bit>
+#endif
+
+namespace furrow {
+
+template <class To, class From>
+To bitCast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>);
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+#endif
+}
+
+}  // namespace furrow

@@ -1,0 +1,1 @@
+"""The sound generator's parts (see tools/make_sounds.py)."""
