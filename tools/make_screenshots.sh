@@ -37,3 +37,6 @@ shot harvest SunFlower 6 1500
 shot trolley Wheat 7 750    # on the way to the harvester (its task: 13.7 s to 34.6 s)
 shot pour Wheat 7 1125      # the harvester pours into the trolley (34.6 s to 37.6 s)
 shot park Wheat 7 2450      # parking (60.6 s to 84.2 s)
+shot hud Wheat 1 650
+# Left to its end: the run stops when the autopilot has finished, on the level-complete panel.
+shot level_complete Wheat 1 100000

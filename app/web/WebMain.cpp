@@ -184,6 +184,11 @@ EMSCRIPTEN_KEEPALIVE const char* furrow_web_screen_rect(const char* path) {
     return text.c_str();
 }
 
+// Called by the page when it is hidden or left (a phone may end a hidden tab): saves start now.
+EMSCRIPTEN_KEEPALIVE void furrow_web_sync_now() {
+    if (furrow::game) furrow::game->sync.requestSync();
+}
+
 // Called by the page when a sync of /data to IndexedDB has completed (ok = 1) or failed.
 EMSCRIPTEN_KEEPALIVE void furrow_web_sync_done(int ok) {
     if (furrow::game) furrow::game->sync.syncEnded(ok != 0);

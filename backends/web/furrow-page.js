@@ -67,9 +67,22 @@
       FS.mkdir("/data");
       FS.mount(IDBFS, {}, "/data");
       Module.addRunDependency("furrow-data");
-      FS.syncfs(true, function (error) {
+      const load = () => FS.syncfs(true, function (error) {
         if (error) line("furrow: the saved game could not be read from the browser's storage: " + error);
         Module.removeRunDependency("furrow-data");
+      });
+      // One game at a time on the saved data, as on the desktop: every tab has its own copy in
+      // memory, and the last one to save would overwrite the others' progress. A second tab waits
+      // for the first to close, then loads what it saved (navigator.locks: secure pages only).
+      if (!navigator.locks) return load();
+      const waiting = setTimeout(() => {
+        statusBox.textContent = "Furrow is open in another tab of this browser; close it to play here.";
+      }, 500);
+      navigator.locks.request("furrow-data", () => {
+        clearTimeout(waiting);
+        statusBox.textContent = "Loading Furrow...";
+        load();
+        return new Promise(() => {});  // held while this page lives
       });
     }],
     onRuntimeInitialized() {
@@ -85,5 +98,9 @@
       statusBox.textContent = "Furrow stopped: " + what;
     },
   };
+  // A hidden tab may be ended without notice (phones do): what was saved goes to IndexedDB now.
+  const saveNow = () => { if (api.ready) Module._furrow_web_sync_now(); };
+  document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") saveNow(); });
+  window.addEventListener("pagehide", saveNow);
   window.addEventListener("error", (e) => line("page error: " + e.message));
 })();

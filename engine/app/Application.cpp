@@ -90,8 +90,14 @@ std::string Application::operatingSystem() const {
 int Application::systemMemoryMegabytes() const {
     if (deviceOverride_.systemMemoryMegabytes) return *deviceOverride_.systemMemoryMegabytes;
 #ifdef __EMSCRIPTEN__
-    // navigator.deviceMemory: gigabytes, rounded, where the browser tells (0: unknown).
-    return EM_ASM_INT({ return typeof navigator !== "undefined" && navigator.deviceMemory ? navigator.deviceMemory * 1024 : 0; });
+    // navigator.deviceMemory: gigabytes, rounded, where the browser tells (0: unknown); under
+    // Node.js the machine's memory.
+    return EM_ASM_INT({
+        if (typeof navigator !== "undefined" && navigator.deviceMemory) return navigator.deviceMemory * 1024;
+        if (typeof process !== "undefined" && process.versions && process.versions.node)
+            return Math.floor(require("os").totalmem() / 1048576);
+        return 0;
+    });
 #else
     struct sysinfo info {};
     if (sysinfo(&info) == 0 && info.totalram > 0)

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
+#include "engine/base/BitCast.h"
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -96,7 +96,7 @@ void expectStored(const Preferences& prefs, const std::string& key, const Stored
         EXPECT_EQ(prefs.getInt(key, intFallback), intFallback);
     }
     if (const float* f = std::get_if<float>(&value)) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(prefs.getFloat(key, floatFallback)), std::bit_cast<std::uint32_t>(*f));
+        EXPECT_EQ(bitCast<std::uint32_t>(prefs.getFloat(key, floatFallback)), bitCast<std::uint32_t>(*f));
     } else {
         EXPECT_EQ(prefs.getFloat(key, floatFallback), floatFallback);
     }
@@ -120,7 +120,7 @@ TEST_F(PreferencesTest, TypedValuesRoundTripExactlyAndOtherTypesGiveTheFallback)
         {"floatLowest", std::numeric_limits<float>::lowest()},
         {"floatDenormal", std::numeric_limits<float>::denorm_min()},
         {"floatInfinity", -std::numeric_limits<float>::infinity()},
-        {"floatNaN", std::bit_cast<float>(std::uint32_t{0x7fc01234})},
+        {"floatNaN", bitCast<float>(std::uint32_t{0x7fc01234})},
         {"emptyString", std::string()},
         {"unicode", std::string("Traktor \xc3\xa4\xc3\xb6\xc3\xbc \xe7\x95\x91 \xf0\x9f\x9a\x9c")},
         {"embeddedNul", std::string("a\0b", 3)},

@@ -1,11 +1,12 @@
 // The web build in headless Chromium, as a player would meet it:
-//   1. the autopilot plays Wheat level 1 in the page (headless, as fast as the page runs) to its end;
+//   1. the autopilot plays every level of every mode in the page (headless, as fast as the page
+//      runs) to its end: a few seconds, and a steadier speed figure than one level would give;
 //   2. the page reloads and finds the level unlocked by it (the save reached IndexedDB);
-//   3. in the gameplay scene, synthetic touches pick the steering wheel, hold the engine button,
-//      then press the gas pedal and turn the wheel at once; the tractor moves and turns.
+//   3. in the gameplay scene, synthetic touches hold the engine button, then press the gas pedal
+//      and, with a second finger, a steering button; the tractor moves and turns.
 // Prints the figures (autopilot speed, frames per second) and writes a screenshot when asked.
 //
-//   node tests/web/play.mjs URL [--screenshot FILE] [--chromium PATH]
+//   node tests/web/play.mjs URL [--screenshot FILE] [--chromium PATH] [--native-speed N]
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -93,18 +94,23 @@ try {
 
   // 1. The autopilot plays one level to its end.
   const started = Date.now();
-  await openGame(page, "headless&autopilot&all&mode=Wheat&level=1&log-level=warning");
+  await openGame(page, "headless&autopilot&all&log-level=warning");
   const status = await waitFor(page, () => window.furrow.status().finished && window.furrow.status(), 600000,
-                               "the autopilot to finish its level");
+                               "the autopilot to finish its levels");
   const out = await page.evaluate(() => window.furrow.output.join("\n"));
-  console.log(out.split("\n").filter((l) => /level|speed|game s/i.test(l)).slice(-6).join("\n"));
-  check(status.exitCode === 0, `the autopilot completed Wheat level 1 in the page (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  console.log(out.split("\n").slice(-4).join("\n"));
+  const speed = Number((out.match(/all: .*: (\d+)x/) || [])[1]);
+  const native = Number(option("--native-speed"));
+  if (speed && native)
+    console.log(`figures: the autopilot at ${speed}x real time in the page, ${native}x natively: ` +
+                `${(speed / native).toFixed(2)} of native speed`);
+  check(status.exitCode === 0, `the autopilot completed every level in the page (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   await waitFor(page, () => window.furrow.status().saved, 30000, "the save to reach IndexedDB");
 
   // 2. Reloaded, the page finds the progress kept.
   await openGame(page, "");
   const unlocked = (await lua(page, `print(prefs.get_int("LevelUnlockWheat", 1))`)).trim();
-  check(unlocked === "2", `after a reload Wheat level 2 is unlocked (LevelUnlockWheat = ${unlocked})`);
+  check(Number(unlocked) >= 2, `after a reload the levels it won are unlocked (LevelUnlockWheat = ${unlocked})`);
 
   // 3. Driving with touches on the HUD: hold the engine button, pick the steering wheel.
   await openGame(page, "scene=gameplay");
@@ -133,29 +139,24 @@ try {
   await touch("touchStart", [{ x: engine.cx, y: engine.cy, id: 1 }]);
   await until("HUD/Controls", 30000).finally(() => touch("touchEnd", []));
   check(true, "holding the engine button started the engine and showed the pedals");
-  const wheelMode = await widgetBox(page, "HUD/ControlModes/WheelBtn");
-  if (wheelMode) await tap(wheelMode);
-  check(await shown("HUD/Controls/WheelPanel"), "a tap on the wheel mode button shows the steering wheel");
+  const keysMode = await widgetBox(page, "HUD/ControlModes/ButtonsBtn");
+  if (keysMode) await tap(keysMode);
+  check(await shown("HUD/Controls/ButtonsPanel"), "the steering buttons are shown");
   const before = await vehicle(page);
   const gas = await widgetBox(page, "HUD/Controls/Gas");
-  const wheel = await widgetBox(page, "HUD/Controls/WheelPanel/Wheel");
-  check(!!gas && !!wheel, "the gas pedal and the steering wheel are on screen");
+  const right = await widgetBox(page, "HUD/Controls/ButtonsPanel/Right");
+  check(!!gas && !!right, "the gas pedal and the steering buttons are on screen");
   const framesBefore = (await page.evaluate(() => window.furrow.status())).frames;
   const t0 = Date.now();
-  if (gas && wheel) {
-    // Two fingers: one holds the pedal, the other turns the wheel from its top towards the right.
-    const top = { x: wheel.cx, y: wheel.y + wheel.h * 0.15 };
+  if (gas && right) {
+    // Two fingers: one holds the pedal all along, the other steers right for a while.
     await touch("touchStart", [{ x: gas.cx, y: gas.cy, id: 1 }]);
-    await touch("touchStart", [{ x: gas.cx, y: gas.cy, id: 1 }, { x: top.x, y: top.y, id: 2 }]);
-    for (let i = 1; i <= 10; ++i) {
-      const a = (i / 10) * (Math.PI / 2);
-      const r = wheel.h * 0.35;
-      await touch("touchMove", [{ x: gas.cx, y: gas.cy, id: 1 },
-                                { x: wheel.cx + r * Math.sin(a), y: wheel.cy - r * Math.cos(a), id: 2 }]);
-      await page.waitForTimeout(50);
-    }
-    await page.waitForTimeout(4000);
+    await page.waitForTimeout(1500);
+    await touch("touchStart", [{ x: gas.cx, y: gas.cy, id: 1 }, { x: right.cx, y: right.cy, id: 2 }]);
+    await page.waitForTimeout(2500);
     if (option("--screenshot")) await page.screenshot({ path: option("--screenshot") });
+    await touch("touchEnd", [{ x: gas.cx, y: gas.cy, id: 1 }]);
+    await page.waitForTimeout(500);
     await touch("touchEnd", []);
   }
   const seconds = (Date.now() - t0) / 1000;
@@ -164,7 +165,7 @@ try {
   const moved = Math.hypot(after.x - before.x, after.z - before.z);
   check(moved > 1, `the tractor moved ${moved.toFixed(2)} m under the pedal`);
   const turned = Math.abs(((after.yaw - before.yaw + 540) % 360) - 180);
-  check(turned > 2, `the steering wheel turned it ${turned.toFixed(1)} degrees`);
+  check(turned > 2, `the steering button turned it ${turned.toFixed(1)} degrees`);
   console.log(`figures: ${(frames / seconds).toFixed(1)} frames per second in headless Chromium, ` +
               `${((seconds * 1000) / Math.max(frames, 1)).toFixed(1)} ms per frame`);
 } catch (e) {
