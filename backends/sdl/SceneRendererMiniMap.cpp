@@ -83,7 +83,6 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
         d.texture = textures_.material(m.mainTexture);
         d.transparent = m.isTransparent();
         d.cutout = m.renderMode == RenderMode::Cutout;
-        d.casts = d.receives = false;  // the picture is drawn without the sun's shadow map
         d.instance.model = o.transform().localToWorld();
         d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
         d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
@@ -92,6 +91,8 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
+        setShadowTraits(d, *r);
+        d.casts = d.receives = false;  // the picture is drawn without the sun's shadow map
         area.add(d.centre, d.radius);
         top = std::max(top, d.centre.y + std::min(d.radius, MapAreaBuilder::largest));
         bottom = std::min(bottom, d.centre.y - std::min(d.radius, MapAreaBuilder::largest));
