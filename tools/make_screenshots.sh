@@ -32,10 +32,10 @@ menu_shot() {  # name frames options...
 menu_shot main_menu 90 --scene menu
 menu_shot tractor_shop 284 --autopilot --from-menu --ad-fill 0
 shot plough Wheat 1 1500
-shot sow Corn 2 1500
+shot sow Corn 2 1380
 shot harvest SunFlower 6 1500
 shot trolley Wheat 7 750    # on the way to the harvester (its task: 13.7 s to 34.6 s)
-shot pour Wheat 7 1090      # the harvester pours into the trolley (34.6 s to 37.6 s)
+shot pour Wheat 7 1125      # the harvester pours into the trolley (34.6 s to 37.6 s)
 shot park Wheat 7 2450      # parking (60.6 s to 84.2 s)
 shot hud Wheat 1 650
 # Left to its end: the run stops when the autopilot has finished, on the level-complete panel.
