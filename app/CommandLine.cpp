@@ -162,6 +162,7 @@ std::optional<int> runWindowed(Runtime& runtime, const CommandLineOptions& optio
     if (options.screenshot) window.screenshot = *options.screenshot;
     window.frameReport = options.frameReport;
     window.pace = !options.noPace;
+    window.step = options.step;
     std::unique_ptr<AutopilotSession> session;
     if (autopilot) {
         session = std::make_unique<AutopilotSession>(runtime, *autopilot);
@@ -249,6 +250,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
     app.add_option("--screenshot", o.screenshot, "Save a screenshot of the last frame to FILE.png (in a window)");
     app.add_flag("--frame-report", o.frameReport, "In a window: print frame-time figures at the end");
     app.add_flag("--no-pace", o.noPace, "In a window: no vsync and no waiting between frames (to measure them)");
+    app.add_option("--step", o.step,
+                   "In a window: advance the game exactly SECONDS each frame, so frame N is the same moment on "
+                   "any machine (for screenshots)")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.001, 0.1));
     app.add_option("--network", o.network, "Pretend a network state instead of the machine's")
         ->check(CLI::IsMember({"none", "carrier", "local"}));
     app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad (0 to 1)")->check(CLI::Range(0.0, 1.0));

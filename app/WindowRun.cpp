@@ -46,7 +46,7 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
                 runtime.requestQuit();
                 return;
             }
-            runtime.world().runFrame(seconds);
+            runtime.world().runFrame(options.step ? static_cast<float>(*options.step) : seconds);
         },
         run);
     runtime.world().removeSystem(driving);

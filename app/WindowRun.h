@@ -15,6 +15,7 @@ struct WindowRunOptions {
     std::optional<std::filesystem::path> screenshot;   // written from the last frame
     bool frameReport = false;                          // print the frame-time figures at the end
     bool pace = true;  // false: neither vsync nor sleeping between frames (for measuring frame cost)
+    std::optional<double> step;  // game seconds per frame instead of the real time between frames
     // Called before every frame (the autopilot sets its controls here); false ends the run.
     std::function<bool()> beforeFrame;
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the game's sound clips as 16-bit mono WAV files.
+"""Writes the game's sound clips as mono WAV files (16-bit PCM, the long loops IMA ADPCM).
 
 Every clip is synthesised here from sines, soft squares and filtered noise with a fixed random
 seed, so running the script again gives the same bytes. Loops (music, ambience, engine idle) are

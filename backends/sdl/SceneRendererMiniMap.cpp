@@ -100,7 +100,12 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
     }
     top += 10;
     bottom -= 10;
-    return area.finish(pad);
+    const MapArea result = area.finish(pad);
+    // What would cover under four pixels across (a plant, a bale, a fence post) is not drawn: from
+    // above the field's painted ground shows its state, and the picture costs a fraction to draw.
+    const float smallest = 2 * result.side / static_cast<float>(miniMapPixels);
+    std::erase_if(pictureDrawables_, [&](const Drawable& d) { return d.radius < smallest; });
+    return result;
 }
 
 void SceneRenderer::drawMiniMapPicture(const MapArea& area, float top, float bottom, glm::vec4 ground) {
@@ -145,12 +150,7 @@ void SceneRenderer::drawMiniMapPicture(const MapArea& area, float top, float bot
 }
 
 bool SceneRenderer::miniMapView(const World& world, View& out) {
-    const Camera* camera = nullptr;
-    for (Camera* c : Camera::inDrawOrder(world))
-        if (c->target == CameraTarget::MiniMap) {
-            camera = c;
-            break;
-        }
+    const Camera* camera = Camera::first(world, CameraTarget::MiniMap);
     if (!camera) return false;
 
     const glm::vec4 vp = camera->viewport;

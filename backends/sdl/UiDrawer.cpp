@@ -190,6 +190,13 @@ void UiDrawer::rect(const UiRect& r, glm::vec4 color, const Clip& clip) {
     quad(r.min, r.max(), glm::vec2(0), glm::vec2(1), color);
 }
 
+void UiDrawer::rounded(const UiRect& r, glm::vec4 color, float radius, float shadow) {
+    use(textures_->white(), {});
+    paint_ = {2, r.centre(), {r.size * 0.5f, radius, 0}, {shadow, 0}};
+    quad(r.min - glm::vec2(shadow), r.max() + glm::vec2(shadow, shadow * 1.3f), glm::vec2(0.5f), glm::vec2(0.5f), color, 2);
+    paint_ = {};
+}
+
 void UiDrawer::disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip) {
     use(textures_->white(), clip);
     constexpr int segments = 20;
@@ -387,7 +394,7 @@ void UiDrawer::toasts(const ToastOverlay& overlay, glm::ivec2 fb) {
         const glm::vec2 size = measured.size + glm::vec2(2 * pad);
         const UiRect box{{(static_cast<float>(fb.x) - size.x) * 0.5f, bottom - size.y}, size};
         const float alpha = std::clamp(it->remainingSeconds / 0.3f, 0.f, 1.f);
-        rect(box, {0.08f, 0.08f, 0.08f, 0.8f * alpha});
+        rounded(box, {0.08f, 0.08f, 0.08f, 0.8f * alpha}, std::min(size.y * 0.5f, 24 * s), 12 * s);
         text(it->text, "", px, {box.min + glm::vec2(pad), box.size - glm::vec2(2 * pad)}, TextAlignment::Top, true,
              {1, 1, 1, alpha}, {});
         bottom -= size.y + gap;

@@ -128,6 +128,8 @@ private:
     void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color);
     void rect(const UiRect& r, glm::vec4 color, const Clip& clip = {});
     void disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip = {});
+    // A rounded rectangle with a soft shadow of `shadow` pixels, unclipped (toasts).
+    void rounded(const UiRect& r, glm::vec4 color, float radius, float shadow);
     void image(const Image& image, const UiRect& r, glm::vec4 color, const Clip& clip, float unit, bool pressed);
     // The icon centred in `r`; false when there is no icon font or no such icon (UiDrawerIcons.cpp).
     bool icon(const std::string& name, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip);

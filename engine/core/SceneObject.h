@@ -94,9 +94,14 @@ public:
     }
     template <class T>
     void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        visitAllInChildren<T>([&](T* t) { out.push_back(t); }, includeInactive);
+    }
+    // The same, one at a time, building no list.
+    template <class T, class Visit>
+    void visitAllInChildren(Visit&& visit, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        visitAll<T>([&](T* t) { out.push_back(t); });
-        for (const auto& c : children_) c->getAllInChildren<T>(out, includeInactive);
+        visitAll<T>(visit);
+        for (const auto& c : children_) c->visitAllInChildren<T>(visit, includeInactive);
     }
     template <class T>
     T* getInParents() const {

@@ -16,14 +16,12 @@ std::optional<GroundShadow::Patch> GroundShadow::patch() const {
     const Transform& t = object().transform();
     const glm::vec3 origin = t.position(), right = glm::normalize(t.right() * glm::vec3(1, 0, 1) + glm::vec3(1e-6f, 0, 0));
     const glm::vec3 forward(-right.z, 0, right.x);
-    std::vector<MeshRenderer*> parts;
-    object().getAllInChildren<MeshRenderer>(parts);
     glm::vec2 lo(1e9f), hi(-1e9f);
     float bottom = 1e9f;
-    for (MeshRenderer* part : parts) {
+    object().visitAllInChildren<MeshRenderer>([&](const MeshRenderer* part) {
         const MeshFilter* f = part->object().get<MeshFilter>();
         const Mesh* mesh = f ? f->mesh() : nullptr;
-        if (!mesh || mesh->empty()) continue;
+        if (!mesh || mesh->empty()) return;
         const Bounds b = mesh->bounds();
         const glm::mat4& m = part->object().transform().localToWorld();
         for (int c = 0; c < 8; ++c) {
@@ -34,7 +32,7 @@ std::optional<GroundShadow::Patch> GroundShadow::patch() const {
             hi = glm::max(hi, along);
             bottom = std::min(bottom, w.y + origin.y);
         }
-    }
+    });
     if (bottom > 1e8f) return std::nullopt;
     // The ground is at the wheels, or at the object's own origin when its meshes float above it.
     bottom = std::min(bottom, origin.y);

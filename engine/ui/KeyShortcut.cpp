@@ -22,9 +22,11 @@ void KeyShortcut::onDisabled() {
 
 // Among the live back shortcuts of this world, whether this one was enabled last.
 bool KeyShortcut::onTop() const {
-    for (KeyShortcut* other : world().findAll<KeyShortcut>())
-        if (other != this && other->isLive() && other->key == key && other->enabledOrder_ > enabledOrder_) return false;
-    return true;
+    bool top = true;
+    world().forEachLive<KeyShortcut>([&](const KeyShortcut* other) {
+        if (other != this && other->key == key && other->enabledOrder_ > enabledOrder_) top = false;
+    });
+    return top;
 }
 
 void KeyShortcut::press(bool down) {

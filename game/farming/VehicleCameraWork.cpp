@@ -14,7 +14,10 @@ void VehicleCameraWork::onFrame() {
     sdk::DrivingCamera* c = cam.get();
     if (!c) return;
     const ToolsController* tools = ToolsController::instance.get();
-    c->setWorking(tools && !tools->isDestroyed() && tools->ToolCurrentStatus() == PullType::Down);
+    const bool working = tools && !tools->isDestroyed() &&
+                         (tools->ToolCurrentStatus() == PullType::Down ||
+                          tools->currentTask.taskType == TaskType::Graining);
+    c->setWorking(working);
 }
 
 void VehicleCameraWork::onDisabled() {

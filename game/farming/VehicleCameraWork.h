@@ -1,6 +1,7 @@
 #pragma once
-// On the driving camera's object: tells the camera while the current tool is lowered, so that it
-// frames the tool at work (a little higher and further back).
+// On the driving camera's object: tells the camera while the vehicle works, so that it frames the
+// work a little higher and further back: while the current tool is lowered, and while the
+// harvester pours grain into the trolley in tow.
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 

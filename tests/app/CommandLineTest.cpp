@@ -84,6 +84,7 @@ TEST_F(CommandLineTest, BadCommandLinesExitWithCodeTwoAndAMessage) {
         {"--frames abc", "abc"},
         {"--frames", "--frames"},
         {"--log-level loud", "loud"},
+        {"--step 0.5", "0.5"},
         {"--level two", "two"},
         {"--script '" + (root / "none.lua").string() + "'", "none.lua"},
         {"--autopilot --mode Barley", "Barley"},

@@ -171,6 +171,29 @@ TEST_F(SdlWindowPictures, IconsReplaceTheirWordsAndUnknownOnesShowTheWords) {
     EXPECT_TRUE(near(at(p, {1400 + 45, 540}), backdrop)) << "(a letter, not a square)";
 }
 
+TEST_F(SdlWindowPictures, WithoutTheIconFontEveryIconShowsItsWords) {
+    // A front end made while the icon font points nowhere.
+    front.reset();
+    setenv("FURROW_ICON_FONT", "/nonexistent/icons.ttf", 1);
+    FrontEndSettings settings;
+    settings.window.width = 640;
+    settings.window.height = 360;
+    settings.window.vsync = false;
+    std::string error;
+    front = DesktopFrontEnd::create(world, settings, error);
+    unsetenv("FURROW_ICON_FONT");
+    ASSERT_TRUE(front) << error;
+    Text& t = placed({{660, 240}, {600, 600}}).add<Text>();
+    t.text = "I";
+    t.icon = "stop";
+    t.fontSize = 300;
+    t.alignment = TextAlignment::Centre;
+    t.color = {0, 0, 0, 1};
+    const Pixels p = shoot();
+    EXPECT_LT(at(p, {960, 540}).r, 60) << "the words are drawn";
+    EXPECT_TRUE(near(at(p, {960 + 45, 540}), backdrop)) << "and not the icon";
+}
+
 // The autopilot ends a run when its level is over, before the frames asked for: the screenshot
 // is still the last frame (the finished level's panel).
 TEST_F(SdlWindowPictures, ARunThatStopsEarlyStillSavesItsLastFrame) {

@@ -110,7 +110,7 @@ def ui_button_prefab(click_sound):
     if click_sound:
         comps.append(comp("PlayButtonPressSound", buttonSound=True))
     return obj(id="root", name="Button", comps=comps, children=[
-        widget("icon", "Icon", rect((0, 0.5), (100, 100), (6, 0)), [label("", 34, hit=False, icon_size=60)]),
+        widget("icon", "Icon", rect((0, 0.5), (100, 100), (6, 0)), [label("", 34, hit=False, icon_size=72)]),
         widget("label", "Label", stretch(), [label("", 34, hit=False, font=BOLD)])])
 
 
@@ -219,8 +219,8 @@ def build(base_time):
                      tools("SetMapTarget"))),
             comp("AudioSource", clip="engine_idle", loop=True)], children=[
                 widget("engineFill", "Filler", stretch(10), [
-                    image([0.2, 0.9, 0.3, 0.7], fillMethod="Radial", shape="Disc", hollow=True, edge=18,
-                          raycastTarget=False)]),
+                    image([0.2, 0.9, 0.3, 0.7], fillMethod="Radial", fillOrigin="Top", shape="Disc", hollow=True,
+                          edge=18, raycastTarget=False)]),
                 widget("engineKey", "Key", rect((0.5, 0.5), (150, 150)), [
                     label("KEY", 30, [1, 0.93, 0.75, 1], icon=ICONS["Engine"], icon_size=130, hit=False),
                     comp("Animator", entryState="Off", parameters=[{"name": "on", "kind": "Trigger"},
@@ -245,8 +245,8 @@ def build(base_time):
                              call("nitro", "mouseDown", component="noscontroller")),
              onReleased=event(call("nitro", "release", component="DrivingButton"),
                               call("nitro", "mouseUp", component="noscontroller")))], children=[
-        widget("nitroFill", "Gauge", stretch(6), [image([0.6, 0.9, 1, 0.8], fillMethod="Radial", shape="Disc",
-                                                       hollow=True, edge=12, raycastTarget=False)]),
+        widget("nitroFill", "Gauge", stretch(6), [image([0.6, 0.9, 1, 0.8], fillMethod="Radial", fillOrigin="Top",
+                                                       shape="Disc", hollow=True, edge=12, raycastTarget=False)]),
         widget(None, "Label", stretch(), [label("NOS", 30, hit=False, icon=ICONS["Nitro"], icon_size=90, font=BOLD)])])
     controls = widget("controls", "Controls", stretch(), children=main_pedals + [nitro] + [
         widget("buttonsPanel", "ButtonsPanel", stretch(), children=main_steer),

@@ -221,10 +221,11 @@ def ground_surface(work):
     return comp("GroundSurface", dust=dust, color=list(color))
 
 
-def grain_stream(pos, rot=(180, 0, 0)):
-    """The stream of grain from a spout while the task's grain pours (GrainStream)."""
+def grain_stream(pos, task, rot=(180, 0, 0)):
+    """The stream of grain from a spout while `task`'s grain pours (GrainStream)."""
     return prefabs.effect("GrainStream", None, pos, (0.93, 0.78, 0.35, 1), rot=rot, rate=90, lifetime=0.8,
-                          speed=1.0, spread=8, size=0.1, gravity=9, active=True, extra=[comp("GrainStream")])
+                          speed=1.0, spread=8, size=0.1, gravity=9, active=True,
+                          extra=[comp("GrainStream", tasks=[task])])
 
 
 def field_objects(level, work, rect, crop_prefab, spacing, share):
@@ -482,7 +483,7 @@ def build_level(mode, number):
                                active=True),
                            zone_box(pour, "Pour", (0, -1), 0, (5, 4, 16), [comp("GrainManager")], active=True),
                            # Under the parked combine's spout (its pipe reaches over the meeting point).
-                           grain_stream((1.35, 3.2, -6.2))]
+                           grain_stream((1.35, 3.2, -6.2), "Graining")]
                        + grain_bursts(lv, "pour", (0, -1), (5, 4, 16))))
             lv.zones.append((meet[0], meet[1], "meet"))
             leg(approach, "to the harvester's approach")
@@ -518,7 +519,7 @@ def build_level(mode, number):
                            # holds the tractor, and counts on while the trolley stands still.
                            zone_box(pour, "Unload", (0, -0.5), 0, (5, 4, 11), [comp("GrainManager")], active=True),
                            # Out of the back of the trolley, which stands behind the stop.
-                           grain_stream((0, 1.2, -7.6), rot=(150, 0, 0))]
+                           grain_stream((0, 1.2, -7.6), "Trolly_to_WareHouse", rot=(150, 0, 0))]
                        + grain_bursts(lv, "unload", (0, -0.5), (5, 4, 11))))
             lv.zones.append((stop[0], stop[1], "unload"))
             leg(approach, "to the warehouse road")

@@ -38,7 +38,7 @@ def main_menu():
          "gamepad-variant"),
         ("mmExit", "ExitBtn", "EXIT", [menu_call("showExitPanel")], [0.6, 0.15, 0.1, 1], "power"),
     ]
-    buttons = [btn(id, name, rect((1, 0.5), (380, 100), (-60, -300 + 124 * k)), text, calls, color, 36,
+    buttons = [btn(id, name, rect((1, 0.5), (380, 100), (-60, -300 + 124 * k)), text, calls, color, 34,
                    extra=[pulse()] if id == "mmPlay" else (), icon=icon)
                for k, (id, name, text, calls, color, icon) in enumerate(column)]
     corner = [  # the main menu's own blocks: daily reward (with its badge), item shop
@@ -67,11 +67,13 @@ def mode_card(k, mode):
     lists = [call("levels%s" % m["name"], "setActive", m["name"] == name) for m in levels.MODES]
     icon = widget(None, "Icon", rect((0.5, 0), (260, 260), (0, 30)), [
         image(WHITE, picture="mode_" + name.lower(), raycastTarget=False), pulse(1.0, 1.06, 0.8)])
-    hover = widget(None, "Hover", rect((0.5, 0.5), (480, 600)), [image([1, 1, 1, 0.25], raycastTarget=False)],
-                   active=False)
-    bar = widget(None, "Progress", rect((0.5, 1), (380, 44), (0, -40)), [image([0, 0, 0, 0.6], raycastTarget=False)],
+    hover = widget(None, "Hover", rect((0.5, 0.5), (480, 600)), [
+        image([1, 1, 1, 0.25], shape="Rounded", cornerRadius=32, raycastTarget=False)], active=False)
+    bar = widget(None, "Progress", rect((0.5, 1), (380, 44), (0, -40)), [
+        image([0, 0, 0, 0.6], shape="Rounded", cornerRadius=22, raycastTarget=False)],
                  children=[widget("modeFill%d" % k, "Fill", stretch(), [
-                     image(GREEN, fillMethod="Horizontal", _fillAmount=0, raycastTarget=False)], children=[
+                     image(GREEN, fillMethod="Horizontal", _fillAmount=0, shape="Rounded", cornerRadius=22,
+                           raycastTarget=False)], children=[
                      text_widget(None, "Percent", stretch(), "0 %", 30)])])
     caption = text_widget(None, "Name", rect((0.5, 0), (420, 70), (0, 310)), MODE_TITLES[name], 56, YELLOW, font=BOLD)
     levels_text = text_widget(None, "Levels", rect((0.5, 0), (420, 50), (0, 390)), "%d LEVELS" % LEVEL_COUNT, 30)
@@ -174,11 +176,13 @@ def settings_panel():
         return widget(None, caption.title().replace(" ", "") + "Row", rect((0.5, 0), (760, 70), (0, y)), children=[
             text_widget(None, "Caption", rect((0, 0.5), (260, 60), (0, 0)), caption, 32, align="Left"),
             widget(id, "Slider", rect((0, 0.5), (460, 40), (280, 0)), [
-                image([0, 0, 0, 0.6]),
+                image([0, 0, 0, 0.6], shape="Rounded", cornerRadius=20),
                 comp("Slider", fillRect=ref(id + "Fill"), handleRect=ref(id + "Handle"), onValueChanged=event(
                     call("settingPanel", operation, ref(id), component="SettingManager")))], children=[
-                widget(id + "Fill", "Fill", stretch(), [image(GREEN, raycastTarget=False)]),
-                widget(id + "Handle", "Handle", rect((0, 0.5), (30, 56)), [image(WHITE)])])])
+                widget(id + "Fill", "Fill", stretch(), [
+                    image(GREEN, raycastTarget=False, shape="Rounded", cornerRadius=20)]),
+                widget(id + "Handle", "Handle", rect((0, 0.5), (56, 56)), [
+                    image(WHITE, shape="Disc", edge=4, shadow=10)])])])
     toggles = [
         btn("setMusic", "MusicBtn", rect((0.5, 0), (300, 100), (-170, 110)), "MUSIC",
             [call("settingPanel", "Click_MusicOnOff", component="SoundSetting")], WHITE, picture="switch_on"),

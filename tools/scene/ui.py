@@ -33,7 +33,7 @@ def btn(id, name, layout, text, calls, color=(0.2, 0.45, 0.2, 1), size=34, sound
             label(text, size, hit=False, font=BOLD)]))
     elif text and icon:  # the icon left of the words
         kids.append(widget(None, "Icon", rect((0, 0.5), (h, h), (8, 0)), [label("", size, hit=False, icon=icon,
-                                                                            icon_size=int(h * 0.6))]))
+                                                                            icon_size=int(h * 0.5))]))
         beside = comp("RectLayout", anchorMin=[0, 0], anchorMax=[1, 1], anchoredPosition=[h * 0.4, 0],
                       sizeDelta=[-h * 0.8, 0])
         kids.append(widget(None, "Label", beside, [label(text, size, hit=False, font=BOLD)]))

@@ -45,15 +45,16 @@ float star(vec2 p, float r, float inner) {
     return e.x * w.y - e.y * w.x > 0.0 ? -d : d;
 }
 
-// A tractor wheel: a dark lugged tyre (`dark` is how much of it covers p) round a rim with spokes.
-float wheel(vec2 p, float r, out float dark) {
+// A tractor wheel: a black lugged tyre (`rubber` is how much of it covers p) round a rim with
+// spokes in the colour.
+float wheel(vec2 p, float r, out float rubber) {
     float len = length(p);
-    float tyre = min(abs(len - 0.8 * r) - 0.11 * r, box(fold(p, 12.0) - vec2(0.9 * r, 0.0), vec2(0.1 * r, 0.075 * r), 0.02 * r));
+    float tyre = min(abs(len - 0.8 * r) - 0.12 * r, box(fold(p, 14.0) - vec2(0.93 * r, 0.0), vec2(0.07 * r, 0.09 * r), 0.02 * r));
     float rim = abs(len - 0.6 * r) - 0.06 * r;
     float spokes = segment(fold(p, 5.0), vec2(0.0), vec2(0.6 * r, 0.0), 0.055 * r);
     float hub = len - 0.2 * r;
     float metal = min(min(rim, spokes), hub);
-    dark = clamp(0.5 - tyre, 0.0, 1.0) * step(tyre, metal + 0.5);
+    rubber = clamp(0.5 - tyre, 0.0, 1.0) * step(tyre, metal + 0.5);
     return min(tyre, metal);
 }
 
@@ -67,8 +68,8 @@ float steering(vec2 p, float r) {
     return min(min(rim, spokes), hub);
 }
 
-float shape(vec2 p, out float dark) {
-    dark = 0.0;
+float shape(vec2 p, out float rubber) {
+    rubber = 0.0;
     vec2 hs = vShape.xy;
     float r = min(hs.x, hs.y);
     if (vMode < 2.5) return box(p, hs, vShape.z);
@@ -76,7 +77,7 @@ float shape(vec2 p, out float dark) {
         float s = min(hs.x * 1.05, hs.y * 1.1) * 0.94;
         return star(p - vec2(0.0, 0.0955 * s), s * 0.94, 0.5) - s * 0.06;
     }
-    if (vMode < 4.5) return wheel(p, r, dark);
+    if (vMode < 4.5) return wheel(p, r, rubber);
     return steering(p, r);
 }
 
@@ -92,19 +93,20 @@ void main() {
     }
     float edge = vShape.w, spread = vExtra.x;
     bool hollow = vExtra.y > 0.5;
-    float dark;
-    float d = shape(vLocal, dark);
+    float rubber;
+    float d = shape(vLocal, rubber);
     vec4 fill = t * vColor;
+    float dark = 0.0;
     if (hollow) {
         d = abs(d + edge * 0.5) - edge * 0.5;
     } else if (edge > 0.0) {
-        dark = max(dark, smoothstep(-edge - 0.5, -edge + 0.5, d));
+        dark = smoothstep(-edge - 0.5, -edge + 0.5, d);
         // a little light from above
         fill.rgb *= 1.0 + 0.12 * clamp(-vLocal.y / max(vShape.y, 1.0), -1.0, 1.0);
     }
-    vec3 rgb = mix(fill.rgb, fill.rgb * 0.55, dark);
+    vec3 rgb = mix(mix(fill.rgb, fill.rgb * 0.55, dark), vec3(0.16, 0.15, 0.14), rubber);
     float a = fill.a * clamp(0.5 - d, 0.0, 1.0);
-    if (spread > 0.0 && !hollow) {
+    if (spread > 0.0 && !hollow && a < 0.999) {  // an opaque inside hides its shadow
         float ignored;
         float ds = shape(vLocal - vec2(0.0, spread * 0.3), ignored);
         float s = 0.45 * vColor.a * (1.0 - smoothstep(-spread * 0.6, spread, ds));
