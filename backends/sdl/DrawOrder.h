@@ -55,8 +55,12 @@ std::size_t cullAndOrder(std::vector<Drawable>& drawables, const std::array<glm:
             });
             opaqueCount = order.size();
         } else {
-            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
-                             [&](std::uint32_t a, std::uint32_t b) { return drawables[a].distance > drawables[b].distance; });
+            // Equal distances keep the drawables' order (the indices grow here): a stable sort's
+            // order without the buffer std::stable_sort takes on every call.
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const float da = drawables[a].distance, db = drawables[b].distance;
+                return da != db ? da > db : a < b;
+            });
         }
     }
     return opaqueCount;

@@ -68,7 +68,7 @@ bool GlProgram::build(std::string_view name, std::string_view vertexSource, std:
 }
 
 GLint GlProgram::location(const char* uniform) {
-    auto it = locations_.find(uniform);
+    auto it = locations_.find(std::string_view(uniform));
     if (it != locations_.end()) return it->second;
     const GLint loc = glGetUniformLocation(program_, uniform);
     locations_.emplace(uniform, loc);

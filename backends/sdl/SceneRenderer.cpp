@@ -243,13 +243,13 @@ void SceneRenderer::prepareLights(const World& world) {
         l.sunDirection = glm::normalize(glm::vec3(0.3f, -1, 0.4f));
         l.sunColor = glm::vec3(0.55f);
     }
-    for (const Light* light : Light::all(world)) {
-        if (light->type != LightType::Point || l.points == 4) continue;
+    world.forEachLive<Light>([&](const Light* light) {
+        if (light->type != LightType::Point || l.points == 4) return;
         const glm::vec3 p = light->object().transform().position();
         l.pointPosition[l.points] = {p, std::max(light->range, 1e-3f)};
         l.pointColor[l.points] = rgb(light->color) * light->intensity;
         ++l.points;
-    }
+    });
     lights_ = l;
 }
 

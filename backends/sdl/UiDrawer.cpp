@@ -320,24 +320,53 @@ void UiDrawer::radial(const UiRect& r, glm::vec2 uv0, glm::vec2 uv1, float amoun
     }
 }
 
-void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
-                    TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut) {
-    if (pixels < 1) return;
+void UiDrawer::layOut(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
+                      TextAlignment alignment, bool wrap, GLuint& texture, TextLayout& out) {
     // Past the largest atlas, the largest one is drawn scaled up.
     const int baked = std::min(pixels, 256);
     const float k = static_cast<float>(pixels) / static_cast<float>(baked);
-    GLuint texture = 0;
     const FontFace* f = face(fontName, baked, texture);
-    TextLayout layout = layoutText(*f, utf8, {r.min / k, r.size / k}, alignment, wrap);
+    out = layoutText(*f, utf8, {r.min / k, r.size / k}, alignment, wrap);
     if (k != 1) {
-        for (auto& g : layout.glyphs) g.min *= k, g.max *= k;
-        layout.caretTop *= k;
-        layout.caretHeight *= k;
-        layout.size *= k;
+        for (auto& g : out.glyphs) g.min *= k, g.max *= k;
+        out.caretTop *= k;
+        out.caretHeight *= k;
+        out.size *= k;
     }
+}
+
+void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
+                    TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut) {
+    if (pixels < 1) return;
+    GLuint texture = 0;
+    TextLayout layout;
+    layOut(utf8, fontName, pixels, r, alignment, wrap, texture, layout);
     use(texture, clip);
     for (const auto& g : layout.glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, color, 1);
     if (layoutOut) *layoutOut = std::move(layout);
+}
+
+const TextLayout* UiDrawer::keptText(const Text& t, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip) {
+    if (pixels < 1) return nullptr;
+    KeptLayout& kept = keptLayouts_[t.handleId()];
+    kept.frame = frame_;
+    GLuint texture = 0;
+    if (kept.laidOut && kept.pixels == pixels && kept.rect == r && kept.alignment == t.alignment &&
+        kept.wrap == t.wrap && kept.text == t.text && kept.font == t.font) {
+        face(t.font, std::min(pixels, 256), texture);  // the atlas may have been baked again since
+    } else {
+        layOut(t.text, t.font, pixels, r, t.alignment, t.wrap, texture, kept.layout);
+        kept.text = t.text;
+        kept.font = t.font;
+        kept.pixels = pixels;
+        kept.rect = r;
+        kept.alignment = t.alignment;
+        kept.wrap = t.wrap;
+        kept.laidOut = true;
+    }
+    use(texture, clip);
+    for (const auto& g : kept.layout.glyphs) quad(g.min, g.max, g.uvMin, g.uvMax, color, 1);
+    return &kept.layout;
 }
 
 void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& clip) {
@@ -508,16 +537,18 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             const int px = static_cast<int>(std::lround(static_cast<float>(t->fontSize) * scale.y));
             const int iconPx = static_cast<int>(std::lround(static_cast<float>(t->iconSize > 0 ? t->iconSize : t->fontSize) * scale.y));
             if (t->icon.empty() || !icon(t->icon, iconPx, r, tinted(*t), clip)) {
-                TextLayout layout;
-                text(t->text, t->font, px, r, t->alignment, t->wrap, tinted(*t), clip, &layout);
-                if (std::find(carets.begin(), carets.end(), t) != carets.end() && std::fmod(realTime, 1.0) < 0.55) {
+                const TextLayout* layout = keptText(*t, px, r, tinted(*t), clip);
+                if (layout && std::find(carets.begin(), carets.end(), t) != carets.end() &&
+                    std::fmod(realTime, 1.0) < 0.55) {
                     const float w = std::max(1.f, std::round(static_cast<float>(px) / 16));
-                    rect({layout.caretTop, {w, layout.caretHeight}}, tinted(*t), clip);
+                    rect({layout->caretTop, {w, layout->caretHeight}}, tinted(*t), clip);
                 }
             }
         }
         turn_ = {};
     }
+    // Texts not drawn this frame (gone, hidden, showing an icon) give their layouts up.
+    std::erase_if(keptLayouts_, [&](const auto& kept) { return kept.second.frame != frame_; });
 
     if (extras.overlay) screenOverlay(*extras.overlay, fb);
     if (extras.toasts) toasts(*extras.toasts, fb);

@@ -21,6 +21,7 @@
 #include "backends/sdl/Font.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/Textures.h"
+#include "engine/base/Ref.h"
 #include "engine/ui/UiTree.h"
 
 #include <glm/glm.hpp>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace furrow {
@@ -115,6 +117,18 @@ private:
         GLuint texture = 0;
         std::int64_t lastUsed = 0;
     };
+    // A Text's layout, kept while the Text is drawn frame after frame and laid out again only
+    // when what it depends on changes.
+    struct KeptLayout {
+        std::string text, font;
+        int pixels = 0;
+        UiRect rect;
+        TextAlignment alignment = TextAlignment::TopLeft;
+        bool wrap = false;
+        bool laidOut = false;
+        std::int64_t frame = 0;  // the last frame that drew it
+        TextLayout layout;
+    };
     using Clip = UiClip;
 
     const FontFace* face(const std::string& fontName, int pixels, GLuint& texture);
@@ -139,6 +153,11 @@ private:
                 glm::vec4 color);
     void text(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
               TextAlignment alignment, bool wrap, glm::vec4 color, const Clip& clip, TextLayout* layoutOut = nullptr);
+    // `text` of a Text widget, with the layout kept for it; nullptr when nothing was drawn.
+    const TextLayout* keptText(const Text& t, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip);
+    // Lays out with the face of `pixels` (the largest baked one scaled up past it) and gives its texture.
+    void layOut(const std::string& utf8, const std::string& fontName, int pixels, const UiRect& r,
+                TextAlignment alignment, bool wrap, GLuint& texture, TextLayout& out);
     void miniMapMarker(const World& world, const UiRect& r, const Clip& clip);
     void cornerMap(const World& world, const Extras& extras);
     void miniMapPart(const Extras& extras, const UiRect& r, glm::vec4 color, const Clip& clip);
@@ -166,6 +185,7 @@ private:
     std::vector<UiNode> nodes_;
     std::vector<std::pair<const Graphic*, const Selectable*>> tints_;
     std::vector<const Text*> carets_;
+    std::unordered_map<HandleId, KeptLayout> keptLayouts_;  // by the Text's handle; dropped when not drawn
     GLuint batchTexture_ = 0;
     Clip batchClip_;
     glm::ivec2 framebuffer_{0};

@@ -156,8 +156,10 @@ void SoundManager::ReAssignVolume() {
     GameManager& gm = GameManager::Instance();
     MusicEffectvlume(gm.GetMusicVolume());
     setVolume(audioSource, gm.GetSoundVolume());
-    // The vehicles' engines are sounds of the game too: they follow the stored sound volume.
-    for (sdk::EngineSound* engine : world().findAll<sdk::EngineSound>(true)) engine->volumeScale = gm.GetSoundVolume();
+    // The vehicles' engines are sounds of the game too: they follow the stored sound volume. The
+    // live ones are set here; one that goes live later reads it then (EngineSound::playerVolume).
+    const float volume = gm.GetSoundVolume();
+    world().forEachLive<sdk::EngineSound>([&](sdk::EngineSound* engine) { engine->volumeScale = volume; });
 }
 
 void SoundManager::ListnerVolume(float volume) {
@@ -169,6 +171,8 @@ void SoundManager::AudioSOurceVolume(AudioSource* a, float volume) {
 }
 
 void SoundManager::reflect(TypeRegistry& r) {
+    // An engine sound that goes live takes the player's sound volume then (ReAssignVolume sets only the live ones).
+    sdk::EngineSound::playerVolume = [] { return GameManager::Instance().GetSoundVolume(); };
     using S = SoundManager;
     r.component<S>("SoundManager")
         .field("buttonClickSounds", &S::buttonClickSounds)

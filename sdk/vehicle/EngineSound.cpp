@@ -15,6 +15,10 @@ void EngineSound::onCreated() {
     if (!source) source = get<AudioSource>();
 }
 
+void EngineSound::onEnabled() {
+    if (playerVolume) volumeScale = playerVolume();
+}
+
 void EngineSound::onDisabled() {
     if (AudioSource* s = source.get()) s->stop();
 }

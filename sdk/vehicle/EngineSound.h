@@ -8,8 +8,9 @@
 //   pitch  = idlePitch + (fullPitch − idlePitch) × load
 //   volume = (idleVolume + (fullVolume − idleVolume) × load) × volumeScale
 //
-// volumeScale is the player's sound volume, set by the game; muting (global volume 0) silences
-// it like any source that follows the global volume.
+// volumeScale is the player's sound volume, set by the game: the game sets it on the live engine
+// sounds when the volume changes, and one that goes live later reads it from `playerVolume`.
+// Muting (global volume 0) silences it like any source that follows the global volume.
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
@@ -34,10 +35,15 @@ public:
 
     float load() const { return load_; }
 
+    // The player's sound volume, read into volumeScale when an engine sound goes live (none:
+    // volumeScale stays as it is). The game sets it once.
+    static inline float (*playerVolume)() = nullptr;
+
     static void reflect(TypeRegistry& registry);
 
 protected:
     void onCreated() override;
+    void onEnabled() override;
     void onDisabled() override;
     void onFrame() override;
 

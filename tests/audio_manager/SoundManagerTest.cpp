@@ -66,6 +66,17 @@ TEST_F(SoundManagerTest, StoredVolumesApplyBeforeTheFirstFrameAndScaleEveryEffec
     sm().ReAssignVolume();  // what a settings slider does
     EXPECT_FLOAT_EQ(effects().volume, 0.3f);
     EXPECT_FLOAT_EQ(engine.volumeScale, 0.3f) << "a vehicle's engine is at the player's sound volume too";
+    // One parked on an inactive object while the volume changes takes the new volume when it goes live.
+    SceneObject& parked = world().createObject("Parked car");
+    auto& parkedEngine = parked.add<sdk::EngineSound>();
+    parked.setActive(false);
+    gm().SetSoundVolume(0.7f);
+    sm().ReAssignVolume();
+    EXPECT_FLOAT_EQ(engine.volumeScale, 0.7f);
+    parked.setActive(true);
+    EXPECT_FLOAT_EQ(parkedEngine.volumeScale, 0.7f) << "read when it went live";
+    gm().SetSoundVolume(0.3f);
+    sm().ReAssignVolume();
 
     sm().MusicEffectvlume(0.15f);
     for (const char* music : {"Sounds/Music", "Sounds/Ambience", "Sounds/Hum"}) EXPECT_FLOAT_EQ(source(music).volume, 0.15f);

@@ -28,13 +28,15 @@ TEST(DrawOrderTest, CullsOutsideTheFrustumAndOrdersOpaqueByBatchThenTransparentB
         {3, 0, true, false, {0, 0, -8}, 1},     // 5
         {3, 0, true, false, {0, 0, -40}, 1},    // 6
         {1, 0, false, false, {0, 0, 2}, 2.5f},  // 7 behind, but its sphere reaches into view
+        {3, 0, true, false, {1, 0, -20}, 1},    // 8 and 9 equally far: they keep their order
+        {3, 0, true, false, {-1, 0, -20}, 1},   // 9
     };
     std::vector<std::uint32_t> order;
     int culled = 0;
     const std::size_t opaque = cullAndOrder(items, frustumPlanes(viewProjection), glm::vec3(0), order, culled);
     EXPECT_EQ(culled, 2);
     EXPECT_EQ(opaque, 4u);
-    EXPECT_EQ(order, (std::vector<std::uint32_t>{7, 2, 1, 0, 6, 5}));
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{7, 2, 1, 0, 6, 8, 9, 5}));
 }
 
 }  // namespace
