@@ -2,8 +2,12 @@
 // every operator new of the next frames is counted (this program replaces the global operator
 // new). Headless, and in a window when there is a display to open one on.
 //
-// FURROW_ALLOC_TRACE=N prints the call stacks of the first N allocations counted (raw addresses;
-// `addr2line -Cfpe build/bench_frame_allocs` turns them into functions and lines).
+// Allocations the graphics driver makes for itself (a software OpenGL compiles its shaders with
+// LLVM while drawing) are counted apart: "allocs/frame" counts every one, "ours/frame" leaves
+// out those whose caller is in the driver's libraries.
+//
+// FURROW_ALLOC_TRACE=N prints the call stacks of the first N allocations of ours counted (raw
+// addresses; `addr2line -Cfpe build/bench_frame_allocs` turns them into functions and lines).
 #include "app/Autopilot.h"
 #include "app/Runtime.h"
 #include "app/WindowRun.h"
@@ -15,6 +19,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <filesystem>
 #include <new>
@@ -24,11 +30,26 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<std::uint64_t> counted{0};
+std::atomic<std::uint64_t> countedDriver{0};
 std::atomic<int> traceLeft{0};
 
-void noteAllocation() {
+// Whether the code at `caller` belongs to the OpenGL driver (Mesa, its LLVM) rather than to us,
+// the standard library or the other libraries we call.
+bool inDriver(const void* caller) {
+    Dl_info info{};
+    if (!caller || !dladdr(caller, &info) || !info.dli_fname) return false;
+    for (const char* part : {"libLLVM", "/dri/", "gallium", "libGLX", "libEGL", "libglapi"})
+        if (std::strstr(info.dli_fname, part)) return true;
+    return false;
+}
+
+void noteAllocation(const void* caller) {
     if (!counting.load(std::memory_order_relaxed)) return;
     counted.fetch_add(1, std::memory_order_relaxed);
+    if (inDriver(caller)) {
+        countedDriver.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     if (traceLeft.load(std::memory_order_relaxed) > 0 && traceLeft.fetch_sub(1) > 0) {
         // backtrace() may allocate the first time it is called: not counted, we are inside a count.
         counting = false;
@@ -41,14 +62,15 @@ void noteAllocation() {
     }
 }
 
-void* allocate(std::size_t size) {
-    noteAllocation();
+// `caller`: where operator new was called from.
+void* allocate(std::size_t size, const void* caller) {
+    noteAllocation(caller);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t align) {
-    noteAllocation();
+void* allocateAligned(std::size_t size, std::align_val_t align, const void* caller) {
+    noteAllocation(caller);
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -56,16 +78,16 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size) { return allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return allocate(size, __builtin_return_address(0)); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
+    try { return allocate(size, __builtin_return_address(0)); } catch (...) { return nullptr; }
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try { return allocate(size); } catch (...) { return nullptr; }
+    try { return allocate(size, __builtin_return_address(0)); } catch (...) { return nullptr; }
 }
-void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align); }
+void* operator new(std::size_t size, std::align_val_t align) { return allocateAligned(size, align, __builtin_return_address(0)); }
+void* operator new[](std::size_t size, std::align_val_t align) { return allocateAligned(size, align, __builtin_return_address(0)); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
@@ -114,15 +136,17 @@ struct FrameCounter {
     Span span;
     int frame = 0;
     bool done = false;
-    std::uint64_t allocations = 0;
+    std::uint64_t allocations = 0, driver = 0;
     void beforeFrame() {
         if (frame == span.warmUp) {
             counted = 0;
+            countedDriver = 0;
             if (const char* trace = std::getenv("FURROW_ALLOC_TRACE")) traceLeft = std::atoi(trace);
             counting = true;
         } else if (frame == span.warmUp + span.counted) {
             counting = false;
             allocations = counted;
+            driver = countedDriver;
             done = true;
         }
         ++frame;
@@ -133,6 +157,7 @@ void report(benchmark::State& state, const FrameCounter& c) {
     state.counters["frames"] = c.span.counted;
     state.counters["allocations"] = static_cast<double>(c.allocations);
     state.counters["allocs/frame"] = static_cast<double>(c.allocations) / c.span.counted;
+    state.counters["ours/frame"] = static_cast<double>(c.allocations - c.driver) / c.span.counted;
 }
 
 void headlessDriving(benchmark::State& state) {

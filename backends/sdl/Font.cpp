@@ -38,8 +38,10 @@ std::filesystem::path iconFontFile() {
 #endif
 }
 
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
+namespace {
+
+void decodeUtf8Into(std::string_view s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
         const auto b = static_cast<unsigned char>(s[i]);
@@ -67,6 +69,13 @@ std::u32string decodeUtf8(std::string_view s) {
         out.push_back(c);
         i += static_cast<std::size_t>(extra) + 1;
     }
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    decodeUtf8Into(s, out);
     return out;
 }
 
@@ -204,7 +213,16 @@ bool FontFace::quad(char32_t c, float x, float baseline, GlyphQuad& out) const {
 
 TextLayout layoutText(const FontFace& face, std::string_view text, const UiRect& box, TextAlignment alignment,
                       bool wrap) {
-    const std::u32string cp = decodeUtf8(text);
+    TextLayout out;
+    layoutText(face, text, box, alignment, wrap, out);
+    return out;
+}
+
+void layoutText(const FontFace& face, std::string_view text, const UiRect& box, TextAlignment alignment, bool wrap,
+                TextLayout& out) {
+    // Working buffers kept between calls (per thread), so laying out allocates only to grow them.
+    thread_local std::u32string cp;
+    decodeUtf8Into(text, cp);
     const float maxWidth = std::max(box.size.x, 0.f);
     auto adv = [&](std::size_t i, std::size_t end) { return face.advance(cp[i], i + 1 < end ? cp[i + 1] : 0); };
 
@@ -212,7 +230,8 @@ TextLayout layoutText(const FontFace& face, std::string_view text, const UiRect&
     struct Range {
         std::size_t begin, end;
     };
-    std::vector<Range> ranges;
+    thread_local std::vector<Range> ranges;
+    ranges.clear();
     std::size_t p0 = 0;
     while (true) {
         std::size_t p1 = cp.find(U'\n', p0);
@@ -250,7 +269,8 @@ TextLayout layoutText(const FontFace& face, std::string_view text, const UiRect&
         p0 = p1 + 1;
     }
 
-    TextLayout out;
+    out.glyphs.clear();
+    out.lines.clear();
     const auto n = static_cast<float>(ranges.size());
     const float blockHeight = (n - 1) * face.lineHeight() + face.ascent() + face.descent();
     float top = box.min.y;
@@ -293,7 +313,6 @@ TextLayout layoutText(const FontFace& face, std::string_view text, const UiRect&
         }
     }
     out.size = {widest, blockHeight};
-    return out;
 }
 
 }  // namespace furrow::sdl

@@ -115,5 +115,8 @@ struct TextLayout {
 // that does not fit runs out of the box rather than being cut, as the UI expects.
 TextLayout layoutText(const FontFace& face, std::string_view text, const UiRect& box, TextAlignment alignment,
                       bool wrap);
+// The same into `out`, reusing its storage (a layout kept from frame to frame).
+void layoutText(const FontFace& face, std::string_view text, const UiRect& box, TextAlignment alignment, bool wrap,
+                TextLayout& out);
 
 }  // namespace furrow::sdl

@@ -326,7 +326,7 @@ void UiDrawer::layOut(const std::string& utf8, const std::string& fontName, int 
     const int baked = std::min(pixels, 256);
     const float k = static_cast<float>(pixels) / static_cast<float>(baked);
     const FontFace* f = face(fontName, baked, texture);
-    out = layoutText(*f, utf8, {r.min / k, r.size / k}, alignment, wrap);
+    layoutText(*f, utf8, {r.min / k, r.size / k}, alignment, wrap, out);
     if (k != 1) {
         for (auto& g : out.glyphs) g.min *= k, g.max *= k;
         out.caretTop *= k;

@@ -119,6 +119,20 @@ TEST_F(TextLayoutTest, CaretFollowsTheLastCharacterTypedSpacesIncluded) {
         << "Latin-1, the euro sign, dashes and the tick have glyphs; spaces have none";
 }
 
+TEST_F(TextLayoutTest, ALayoutLaidOutAgainInPlaceMatchesAFreshOne) {
+    // A kept layout is laid out again with another text: nothing of the longer text stays behind.
+    TextLayout kept;
+    layoutText(*face, "the wheat field is ready\nfor the combine harvester", box, TextAlignment::TopLeft, true, kept);
+    layoutText(*face, "02:27", box, TextAlignment::Right, false, kept);
+    const TextLayout fresh = layoutText(*face, "02:27", box, TextAlignment::Right, false);
+    ASSERT_EQ(kept.glyphs.size(), fresh.glyphs.size());
+    ASSERT_EQ(kept.lines.size(), 1u);
+    EXPECT_EQ(kept.lines[0].left, fresh.lines[0].left);
+    EXPECT_EQ(kept.size, fresh.size);
+    EXPECT_EQ(kept.caretTop, fresh.caretTop);
+    for (std::size_t i = 0; i < kept.glyphs.size(); ++i) EXPECT_EQ(kept.glyphs[i].min, fresh.glyphs[i].min);
+}
+
 TEST(Utf8, BrokenSequencesReadAsReplacementCharacters) {
     EXPECT_EQ(decodeUtf8("a\xC3\xA9z"), U"a\u00E9z");
     EXPECT_EQ(decodeUtf8("\xE2\x82\xAC"), U"\u20AC");
