@@ -79,8 +79,13 @@ using namespace furrow;
 
 namespace {
 
-constexpr int warmUpFrames = 1200;  // the level loaded, the engine started, driving under way
-constexpr int countedFrames = 2400;
+// The level loaded, the engine started, driving under way; then the counted frames. A window's
+// frames are longer (software drawing), so it counts fewer to stay inside the level's time.
+struct Span {
+    int warmUp, counted;
+};
+constexpr Span headlessSpan{1200, 2400};
+constexpr Span windowSpan{600, 1200};
 
 RuntimeSettings settingsIn(const std::filesystem::path& data) {
     RuntimeSettings settings;
@@ -104,17 +109,18 @@ std::filesystem::path freshDataDirectory(const char* name) {
     return dir;
 }
 
-// Counts from the start of frame `warmUpFrames` to the start of frame `warmUpFrames + countedFrames`.
+// Counts from the start of frame `warmUp` to the start of frame `warmUp + counted`.
 struct FrameCounter {
+    Span span;
     int frame = 0;
     bool done = false;
     std::uint64_t allocations = 0;
     void beforeFrame() {
-        if (frame == warmUpFrames) {
+        if (frame == span.warmUp) {
             counted = 0;
             if (const char* trace = std::getenv("FURROW_ALLOC_TRACE")) traceLeft = std::atoi(trace);
             counting = true;
-        } else if (frame == warmUpFrames + countedFrames) {
+        } else if (frame == span.warmUp + span.counted) {
             counting = false;
             allocations = counted;
             done = true;
@@ -124,13 +130,13 @@ struct FrameCounter {
 };
 
 void report(benchmark::State& state, const FrameCounter& c) {
-    state.counters["frames"] = countedFrames;
+    state.counters["frames"] = c.span.counted;
     state.counters["allocations"] = static_cast<double>(c.allocations);
-    state.counters["allocs/frame"] = static_cast<double>(c.allocations) / countedFrames;
+    state.counters["allocs/frame"] = static_cast<double>(c.allocations) / c.span.counted;
 }
 
 void headlessDriving(benchmark::State& state) {
-    FrameCounter counter;
+    FrameCounter counter{headlessSpan};
     for (auto _ : state) {
         Runtime runtime(settingsIn(freshDataDirectory("furrow-bench-allocs")));
         AutopilotSession session(runtime, wheat4(), stderr);
@@ -152,7 +158,7 @@ void windowDriving(benchmark::State& state) {
         state.SkipWithError("no display to open a window on");
         return;
     }
-    FrameCounter counter;
+    FrameCounter counter{windowSpan};
     for (auto _ : state) {
         RuntimeSettings settings = settingsIn(freshDataDirectory("furrow-bench-allocs-window"));
         prepareWindowedRuntime(settings);

@@ -39,11 +39,11 @@ FieldAreaTrigger* Autopilot::Impl::chooseField(const ToolsController& tasks, V2 
     std::vector<SceneObject*> worked = world().findAllWithTag(workedTag(kind));
     FieldAreaTrigger* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
-    for (FieldAreaTrigger* area : world().findAll<FieldAreaTrigger>()) {
+    world().forEachLive<FieldAreaTrigger>([&](FieldAreaTrigger* area) {
         const Collider* c = area->get<Collider>();
-        if (!area->isLive() || !c) continue;
+        if (!c) return;
         const auto r = footprint(*c);
-        if (!r) continue;
+        if (!r) return;
         float score = -glm::length(r->centre - pos);
         for (const SceneObject* m : marks)
             if (m && (m == &area->object() || m->isAncestorOf(area->object()) || area->object().isAncestorOf(*m) ||
@@ -55,7 +55,7 @@ FieldAreaTrigger* Autopilot::Impl::chooseField(const ToolsController& tasks, V2 
             bestScore = score;
             best = area;
         }
-    }
+    });
     return best;
 }
 

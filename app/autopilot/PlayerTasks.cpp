@@ -82,18 +82,18 @@ void Autopilot::Impl::watchTask(ToolsController& tasks, sdk::VehicleController& 
 // bales, people).
 std::vector<Rect> Autopilot::Impl::obstaclesBut(const FieldAreaTrigger* except) {
     std::vector<Rect> out;
-    for (FieldAreaTrigger* trigger : world().findAll<FieldAreaTrigger>()) {
-        if (trigger == except || !trigger->isLive()) continue;
+    world().forEachLive<FieldAreaTrigger>([&](const FieldAreaTrigger* trigger) {
+        if (trigger == except) return;
         if (const Collider* c = trigger->get<Collider>())
             if (auto r = footprint(*c)) out.push_back(r->inflated(halfWidth + 2.f));
-    }
+    });
     const sdk::VehicleController* car = vehicle();
-    for (const Collider* c : world().findAll<Collider>()) {
-        if (!c->isLive() || c->isTrigger || c->attachedBody()) continue;
-        if (car && (&car->object() == &c->object() || car->object().isAncestorOf(c->object()))) continue;
-        if (c->worldBounds().max.y < 0.3f) continue;  // flat on the ground: driven over
+    world().forEachLive<Collider>([&](const Collider* c) {
+        if (c->isTrigger || c->attachedBody()) return;
+        if (car && (&car->object() == &c->object() || car->object().isAncestorOf(c->object()))) return;
+        if (c->worldBounds().max.y < 0.3f) return;  // flat on the ground: driven over
         if (auto r = footprint(*c); r && r->hu < 80 && r->hw < 80) out.push_back(r->inflated(halfWidth + 1.5f));
-    }
+    });
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every instance of an instanced mesh draw carries, and how a mesh's vertex array reads it
 // (attributes 3-8, one step per instance).
-#include <epoxy/gl.h>
+#include "backends/sdl/GlHeader.h"
 
 #include <glm/glm.hpp>
 

@@ -53,8 +53,12 @@ bool SceneRenderer::init(std::string& error) {
     if (!skyProgram_.build("sky", skyVertex, skyFragment, error) ||
         !skyFogProgram_.build("sky FOG", skyVertex, withDefines(skyFragment, fogDefine), error) ||
         !particleProgram_.build("particles", particleVertex, particleFragment, error) ||
-        !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error) || !sunShadows_.init(error))
+        !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error))
         return false;
+    // Without a shadow map the sun still lights; vehicles keep their blobs.
+    std::string shadowError;
+    sunShadowsAvailable_ = sunShadows_.init(shadowError);
+    if (!sunShadowsAvailable_) log::warn("{}; the sun casts no shadows", shadowError);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
 
@@ -179,7 +183,6 @@ void SceneRenderer::gather(const World& world) {
         d.texture = textures_.material(m.mainTexture);
         d.transparent = m.isTransparent();
         d.cutout = m.renderMode == RenderMode::Cutout;
-        d.receives = r->receiveShadows;
         d.instance.model = o.transform().localToWorld();
         d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
         d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
@@ -188,11 +191,7 @@ void SceneRenderer::gather(const World& world) {
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
-        // Flat things (the ground, painted fields) and small ones cast nothing worth a shadow.
-        const glm::vec3 size = g->bounds.size() * glm::vec3(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                                            glm::length(glm::vec3(model[2])));
-        d.casts = r->castShadows && !d.transparent && std::min({size.x, size.y, size.z}) > 0.02f &&
-                  d.radius >= sunShadows_.minCasterRadius;
+        setShadowTraits(d, *r);
         drawables_.push_back(d);
     });
 
@@ -210,6 +209,16 @@ void SceneRenderer::gather(const World& world) {
         if (const auto patch = shadow->patch())
             shadows_.push_back({{patch->centre, patch->heading}, patch->size});
     });
+}
+
+// Flat things (the ground, roads, painted fields) and small ones cast nothing worth a shadow.
+void SceneRenderer::setShadowTraits(Drawable& d, const MeshRenderer& r) const {
+    const glm::mat4& m = d.instance.model;
+    const glm::vec3 size = d.mesh->bounds.size() *
+                           glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    d.flat = std::min({size.x, size.y, size.z}) <= 0.02f;
+    d.casts = r.castShadows && !d.transparent && !d.flat && d.radius >= sunShadows_.minCasterRadius;
+    d.receives = r.receiveShadows;
 }
 
 void SceneRenderer::prepareLights(const World& world) {
@@ -284,7 +293,7 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
         v.clear = {camera->clearColor.r, camera->clearColor.g, camera->clearColor.b, 1};
         if (v.sky && !lights_.hasSettings) lights_.skyColor = rgb(camera->clearColor);
         // The first camera that shows shadows gets the map fitted to its view.
-        if (v.shadows && lights_.sunShadows && !sunShadowsReady_) prepareSunShadows(v);
+        if (v.shadows && lights_.sunShadows && sunShadowsAvailable_ && !sunShadowsReady_) prepareSunShadows(v);
         drawView(v);
         any = true;
     }
@@ -318,6 +327,7 @@ void SceneRenderer::drawView(const View& v) {
     }
 
     const std::size_t opaqueCount = cullAndOrder(drawables_, frustumPlanes(v.viewProjection), v.eye, order_, stats_.culled);
+    orderBatchesNearFirst(opaqueCount);
     staged_.clear();
     for (std::uint32_t i : order_) staged_.push_back(drawables_[i].instance);
     stats_.instances += static_cast<int>(staged_.size());
@@ -357,6 +367,30 @@ void SceneRenderer::drawView(const View& v) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+// Opaque batches nearest first, flat ones (the ground) last: what stands in front fills the depth
+// buffer before the big surfaces behind it are shaded, so their hidden pixels cost nothing.
+void SceneRenderer::orderBatchesNearFirst(std::size_t opaqueCount) {
+    batches_.clear();
+    for (std::size_t i = 0; i < opaqueCount;) {
+        const Drawable& first = drawables_[order_[i]];  // the batch's nearest (see cullAndOrder)
+        std::size_t j = i + 1;
+        while (j < opaqueCount) {
+            const Drawable& d = drawables_[order_[j]];
+            if (d.mesh != first.mesh || d.texture != first.texture || d.cutout != first.cutout) break;
+            ++j;
+        }
+        batches_.push_back({first.flat, first.distance, i, j});
+        i = j;
+    }
+    std::sort(batches_.begin(), batches_.end(),
+              [](const Batch& a, const Batch& b) { return a.flat != b.flat ? b.flat : a.distance < b.distance; });
+    reordered_.clear();
+    for (const Batch& b : batches_)
+        reordered_.insert(reordered_.end(), order_.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                          order_.begin() + static_cast<std::ptrdiff_t>(b.end));
+    std::copy(reordered_.begin(), reordered_.end(), order_.begin());
 }
 
 // The shadow map of the casters near the view, fitted to it (see SunShadows.h).

@@ -39,6 +39,7 @@
 
 namespace furrow {
 class Camera;
+class MeshRenderer;
 class World;
 }  // namespace furrow
 
@@ -101,7 +102,8 @@ private:
         GpuMesh* mesh;
         GLuint texture;
         bool transparent, cutout;
-        bool casts, receives;  // the sun's shadow map
+        bool casts = false, receives = false;  // the sun's shadow map
+        bool flat = false;     // no thickness (the ground, roads, painted fields)
         Instance instance;
         glm::vec3 centre;
         float radius;
@@ -119,7 +121,9 @@ private:
 
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
     void gather(const World& world);
+    void setShadowTraits(Drawable& d, const MeshRenderer& renderer) const;
     void prepareLights(const World& world);
+    void orderBatchesNearFirst(std::size_t opaqueCount);
     void prepareSunShadows(const View& view);
     void drawView(const View& view);
     GlProgram* useMeshVariant(unsigned features, const View& view);
@@ -139,6 +143,7 @@ private:
     MeshPrograms meshPrograms_;
     GlProgram skyProgram_, skyFogProgram_, particleProgram_, shadowProgram_;
     SunShadows sunShadows_;
+    bool sunShadowsAvailable_ = false;
     bool sunShadowsReady_ = false;  // the map was drawn this frame
     std::uint64_t viewStamp_ = 0;
     GlProgram* meshProgram_ = nullptr;  // the variant in use
@@ -162,7 +167,13 @@ private:
     // This frame's scene, gathered once and drawn by every view.
     std::vector<Drawable> drawables_;
     std::vector<Camera*> cameras_;  // kept from frame to frame, so drawing allocates nothing
-    std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> order_, reordered_;
+    struct Batch {
+        bool flat;
+        float distance;
+        std::size_t begin, end;
+    };
+    std::vector<Batch> batches_;
     std::vector<Drawable> pictureDrawables_;  // the mini-map picture's, while it is looked at
     std::vector<Instance> staged_;
     struct Particle {

@@ -32,14 +32,15 @@ void AudioLibrary::add(std::shared_ptr<const AudioClip> clip) {
 std::shared_ptr<const AudioClip> AudioLibrary::find(std::string_view name) const {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     auto d = deferred_.find(name);
-    if (d == deferred_.end()) return nullptr;
+    if (d == deferred_.end() || d->second.broken) return nullptr;
     std::shared_ptr<const AudioClip> clip = d->second.clip.lock();
     if (!clip) {
         std::string error;
         clip = loadWav(d->second.file, error);
         if (!clip) {
-            // It read when the folder loaded: the file changed since.
+            // Said once: later asks for it get nothing without a new message.
             log::error("{}", error);
+            d->second.broken = true;
             return nullptr;
         }
         d->second.clip = clip;
@@ -82,7 +83,7 @@ std::vector<std::string> AudioLibrary::loadFolder(const std::filesystem::path& f
         if (isCompressedWav(file)) {
             const std::string name = file.stem().string();
             clips_.erase(name);
-            deferred_.insert_or_assign(name, Deferred{file, {}});
+            deferred_.insert_or_assign(name, Deferred{file, {}, false});
         } else if (auto clip = loadWav(file, error)) {
             add(std::move(clip));
         } else {

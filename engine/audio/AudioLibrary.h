@@ -37,6 +37,7 @@ private:
     struct Deferred {
         std::filesystem::path file;
         mutable std::weak_ptr<const AudioClip> clip;
+        mutable bool broken = false;  // could not be read when asked for
     };
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
     std::map<std::string, Deferred, std::less<>> deferred_;

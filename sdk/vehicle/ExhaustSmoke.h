@@ -24,7 +24,7 @@ public:
     float idleSize = 0.22f;
     float fullSize = 0.45f;
     Color idleColor{0.62f, 0.62f, 0.62f, 0.45f};
-    Color fullColor{0.12f, 0.12f, 0.12f, 0.75f};
+    Color fullColor{0.16f, 0.16f, 0.16f, 0.62f};
     float response = 6;  // how fast the smoke follows the pedal (per second)
 
     // 0 at idle .. 1 accelerating at full throttle, eased.

@@ -139,6 +139,7 @@ TEST(AdpcmTest, LongLoopsAreReadWhenPlayedAndLetGoWhenNotInUse) {
               (std::vector<std::string>{"ambience_wheat", "button", "music_broken", "music_corn", "music_wheat"}));
     EXPECT_EQ(library.deferredInMemory(), 0u) << "nothing long in memory before it is played";
     EXPECT_EQ(library.find("music_broken"), nullptr) << "refused (and logged) when asked for";
+    EXPECT_EQ(library.find("music_broken"), nullptr) << "and again, without reading it again";
 
     auto playing = library.find("music_corn");  // as a voice holds what it plays
     ASSERT_NE(playing, nullptr);

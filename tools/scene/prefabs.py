@@ -350,7 +350,7 @@ def driving_effects(file):
     """Exhaust smoke that follows the throttle and dust behind the rear wheels on soil; both live
     from the start, their drivers set the rate."""
     exhaust = effect("Exhaust", "exhaust", exhaust_tip(file), (0.62, 0.62, 0.62, 0.45), rate=30, lifetime=1.4,
-                     speed=1.6, spread=12, size=0.22, gravity=-0.6, growth=0.5, active=True,
+                     speed=1.6, spread=12, size=0.22, gravity=-0.6, growth=0.4, active=True,
                      extra=[comp("ExhaustSmoke")])
     dust = [effect("Dust" + side, "dust" + side, pos, (0.5, 0.4, 0.28, 0.7), rot=(-50, 0, 0), rate=60, lifetime=1.2,
                    speed=1.2, spread=35, size=0.4, gravity=0.4, growth=0.9, active=True)

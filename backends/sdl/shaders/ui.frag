@@ -106,7 +106,7 @@ void main() {
     }
     vec3 rgb = mix(mix(fill.rgb, fill.rgb * 0.55, dark), vec3(0.16, 0.15, 0.14), rubber);
     float a = fill.a * clamp(0.5 - d, 0.0, 1.0);
-    if (spread > 0.0 && !hollow) {
+    if (spread > 0.0 && !hollow && a < 0.999) {  // an opaque inside hides its shadow
         float ignored;
         float ds = shape(vLocal - vec2(0.0, spread * 0.3), ignored);
         float s = 0.45 * vColor.a * (1.0 - smoothstep(-spread * 0.6, spread, ds));
