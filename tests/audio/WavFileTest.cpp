@@ -195,12 +195,13 @@ TEST(ShippedSoundsTest, EveryClipLoadsAsSmallMonoAndTheLoopsJoinUp) {
         EXPECT_LE(clip->length(), loop.maxSeconds) << loop.name;
         // Where it repeats it steps no further than its neighbouring samples usually do (noise
         // and bird song step far more than a tone).
-        const std::size_t n = clip->sampleCount();
+        const std::vector<float> samples = clip->decoded();
+        const std::size_t n = samples.size();
         std::vector<float> steps(n - 1);
-        for (std::size_t i = 0; i + 1 < n; ++i) steps[i] = std::fabs(clip->sampleAt(i + 1) - clip->sampleAt(i));
+        for (std::size_t i = 0; i + 1 < n; ++i) steps[i] = std::fabs(samples[i + 1] - samples[i]);
         std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
         const float usual = std::max(0.03f, steps[steps.size() * 99 / 100]);
-        const float seam = std::fabs(clip->sampleAt(n - 1) - clip->sampleAt(0));
+        const float seam = std::fabs(samples[n - 1] - samples[0]);
         EXPECT_LT(seam, usual) << loop.name << " jumps where it repeats";
     }
 }
