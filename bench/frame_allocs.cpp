@@ -85,7 +85,7 @@ struct Span {
     int warmUp, counted;
 };
 constexpr Span headlessSpan{1200, 2400};
-constexpr Span windowSpan{600, 1200};
+constexpr Span windowSpan{300, 600};
 
 RuntimeSettings settingsIn(const std::filesystem::path& data) {
     RuntimeSettings settings;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -156,9 +157,15 @@ std::string gameplayWithCopies(const std::filesystem::path& file, int copies) {
     return scene.dump();
 }
 
+// This thread's processor time in seconds: other programs on a busy machine do not count.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& objects, std::string& error) {
-    using Clock = std::chrono::steady_clock;
-    const auto t0 = Clock::now();
+    const double t0 = cpuSeconds();
     SceneParseResult result = parseSceneText(f.registry, text, "gameplay.json", f.options);
     if (!result.ok()) {
         error = formatErrors(result.errors);
@@ -166,12 +173,13 @@ double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& ob
     }
     std::unique_ptr<Scene> scene = f.world.makeScene("gameplay");
     if (!buildScene(*result.plan, *scene).empty()) error = "build failed";
-    const auto t1 = Clock::now();
+    const double t1 = cpuSeconds();
     objects = result.plan->objectCount();
-    return std::chrono::duration<double>(t1 - t0).count();
+    return t1 - t0;
 }
 
-// The scene as shipped and with about 8 times its objects, loaded in turns in the same run:
+// The scene as shipped and with about 8 times its objects, loaded in turns in the same run
+// (processor time of this thread):
 // "time x8/x1" against "objects x8/x1", and "per_object x8/x1" near 1 for a linear load.
 void gameplayLoadEightTimes(benchmark::State& state) {
     Fixture f;
@@ -211,9 +219,9 @@ void gameplayLoadEightTimes(benchmark::State& state) {
 BENCHMARK(gameplayLoadEightTimes)->Unit(benchmark::kMillisecond);
 
 // The whole load of the gameplay scene in a running game (read, check, build, switch, start),
-// the first time and then again in the same process (its parsed form reused): "again/first".
+// the first time and then again in the same process (its parsed form reused): "again/first"
+// (processor time of this thread).
 void gameplayLoadAgain(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const auto data = std::filesystem::temp_directory_path() / "furrow-bench-gameplay-load";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
@@ -226,17 +234,17 @@ void gameplayLoadAgain(benchmark::State& state) {
         settings.writeLogFile = false;
         Runtime runtime(std::move(settings));
         std::string error;
-        const auto t0 = Clock::now();
+        const double t0 = cpuSeconds();
         const bool firstOk = runtime.scenes().loadNow("gameplay", &error);
-        const auto t1 = Clock::now();
+        const double t1 = cpuSeconds();
         const bool againOk = firstOk && runtime.scenes().loadNow("gameplay", &error);
-        const auto t2 = Clock::now();
+        const double t2 = cpuSeconds();
         if (!againOk) {
             state.SkipWithError(error.c_str());
             return;
         }
-        first += std::chrono::duration<double>(t1 - t0).count();
-        again += std::chrono::duration<double>(t2 - t1).count();
+        first += t1 - t0;
+        again += t2 - t1;
         ++rounds;
     }
     state.counters["first_ms"] = first * 1e3 / static_cast<double>(rounds);

@@ -30,6 +30,11 @@ trap 'rm -rf "$work"' EXIT
 peak_mb() {
     awk -F: '/Maximum resident set size/ { printf "%.1f", $2 / 1024 }' "$1"
 }
+# Processor seconds (user and system, every thread) of the run: steadier than the wall clock on a
+# busy machine, since the software renderer's threads are counted while they work.
+cpu_s() {
+    awk -F: '/User time/ { u = $2 } /System time/ { s = $2 } END { printf "%.1f", u + s }' "$1"
+}
 
 echo "load: $(uptime | sed 's/.*load average: //')"
 bare_total=0
@@ -49,7 +54,7 @@ for level in "SunFlower 6" "Wheat 4"; do
             --data-dir "$work/data" > "$work/game.out" 2> "$work/game.time"
         mb=$(peak_mb "$work/game.time")
         echo "$1 $2, run $run: $(grep '^bare clear-and-swap' "$work/game.out")"
-        echo "$1 $2, run $run: peak memory $mb MB, $(awk "BEGIN { printf \"%.1f\", $mb - $bare_mb }") MB above the bare window ($bare_mb MB)"
+        echo "$1 $2, run $run: peak memory $mb MB, $(awk "BEGIN { printf \"%.1f\", $mb - $bare_mb }") MB above the bare window ($bare_mb MB); $(cpu_s "$work/game.time") processor seconds for $frames frames and the start"
     done
 done
 echo "load: $(uptime | sed 's/.*load average: //')"

@@ -8,6 +8,21 @@
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #define FURROW_GLES 1
+// What OpenGL ES 3.0 (WebGL 2) lacks, answered here so the renderer reads the same on both.
+// It has no texture border: clamping to the edge stands in (the shadow map's and the mini-map's
+// edge texels are what lies beyond), and a border colour is not set. It sets one draw buffer
+// through the list form.
+#ifndef GL_CLAMP_TO_BORDER
+#define GL_CLAMP_TO_BORDER GL_CLAMP_TO_EDGE
+#endif
+#ifndef GL_TEXTURE_BORDER_COLOR
+#define GL_TEXTURE_BORDER_COLOR 0x1004
+#endif
+inline void furrowTexParameterfv(GLenum target, GLenum name, const GLfloat* values) {
+    if (name != GL_TEXTURE_BORDER_COLOR) glTexParameterfv(target, name, values);
+}
+#define glTexParameterfv furrowTexParameterfv
+inline void glDrawBuffer(GLenum buffer) { glDrawBuffers(1, &buffer); }
 #else
 #include <epoxy/gl.h>
 #endif

@@ -70,13 +70,12 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
     MapAreaBuilder area;
     top = -1e30f;
     bottom = 1e30f;
-    for (MeshRenderer* r : world.findAll<MeshRenderer>()) {
-        if (!r->isLive()) continue;
+    world.forEachLive<MeshRenderer>([&](const MeshRenderer* r) {
         const SceneObject& o = r->object();
         const MeshFilter* filter = o.get<MeshFilter>();
-        if (!filter || moves(o)) continue;
+        if (!filter || moves(o)) return;
         std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
-        if (!mesh || mesh->empty()) continue;
+        if (!mesh || mesh->empty()) return;
         GpuMesh* g = upload(mesh);
         const Material& m = r->drawnMaterial(0);
         Drawable d;
@@ -84,7 +83,6 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
         d.texture = textures_.material(m.mainTexture);
         d.transparent = m.isTransparent();
         d.cutout = m.renderMode == RenderMode::Cutout;
-        d.casts = d.receives = false;  // the picture is drawn without the sun's shadow map
         d.instance.model = o.transform().localToWorld();
         d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
         d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
@@ -93,11 +91,13 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
         const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                       glm::length(glm::vec3(model[2]))});
         d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
+        setShadowTraits(d, *r);
+        d.casts = d.receives = false;  // the picture is drawn without the sun's shadow map
         area.add(d.centre, d.radius);
         top = std::max(top, d.centre.y + std::min(d.radius, MapAreaBuilder::largest));
         bottom = std::min(bottom, d.centre.y - std::min(d.radius, MapAreaBuilder::largest));
         pictureDrawables_.push_back(d);
-    }
+    });
     top += 10;
     bottom -= 10;
     const MapArea result = area.finish(pad);
@@ -141,10 +141,13 @@ void SceneRenderer::drawMiniMapPicture(const MapArea& area, float top, float bot
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(1, &miniMapDepth_);
     miniMapDepth_ = 0;
-    // Beyond the level the map shows the ground's colour.
+    // Beyond the level the map shows the ground's colour (WebGL has no border: there the edge
+    // pixels, ground too since the area is padded, stretch out).
     glBindTexture(GL_TEXTURE_2D, miniMapColor_.id);
+#ifndef FURROW_GLES
     const float border[4] = {ground.r, ground.g, ground.b, 1};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+#endif
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -178,8 +181,13 @@ void SceneRenderer::ensureMiniMapTarget() {
     // Mipmapped: the HUD shows the picture a few times smaller, turned.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+#ifdef FURROW_GLES
+    constexpr GLint wrap = GL_CLAMP_TO_EDGE;
+#else
+    constexpr GLint wrap = GL_CLAMP_TO_BORDER;
+#endif
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glGenerateMipmap(GL_TEXTURE_2D);
     miniMapColor_.size = {miniMapPixels, miniMapPixels};
     miniMapColor_.bottomUp = true;

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/MapMarker.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTree.h"
@@ -476,15 +477,20 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
             clip.box = {static_cast<int>(lo.x), fb.y - static_cast<int>(hi.y), std::max(0, static_cast<int>(hi.x - lo.x)),
                         std::max(0, static_cast<int>(hi.y - lo.y))};
         }
+        // A held pedal (pointer events without a selectable) looks pressed too: darker, sunk.
+        const PointerEvents* held = n.object->get<PointerEvents>();
+        const bool heldDown = held && held->isLive() && held->isPressed();
         auto tinted = [&](const Graphic& g) {
             glm::vec4 c = vec(g.color);
             auto it = std::find_if(tints.begin(), tints.end(), [&](const auto& t) { return t.first == &g; });
             if (it != tints.end()) c *= vec(it->second->stateColor());
+            else if (heldDown && g.object().get<Image>() == &g) c *= glm::vec4(0.78f, 0.78f, 0.78f, 1);
             return c;
         };
         auto pressed = [&](const Graphic& g) {
             auto it = std::find_if(tints.begin(), tints.end(), [&](const auto& t) { return t.first == &g; });
-            return it != tints.end() && it->second->visualState() == VisualState::Pressed;
+            if (it != tints.end()) return it->second->visualState() == VisualState::Pressed;
+            return heldDown;
         };
         turn_ = turnOf(*n.object, r.centre());
         if (const Image* img = n.object->get<Image>(); img && img->isLive()) {

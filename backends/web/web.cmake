@@ -57,7 +57,7 @@ add_library(furrow_backend_sdl STATIC ${sdl_sources} ${CMAKE_SOURCE_DIR}/backend
 target_link_libraries(furrow_backend_sdl PUBLIC furrow_engine)
 target_compile_options(furrow_backend_sdl PRIVATE ${web_coroutine_warning})
 target_compile_definitions(furrow_backend_sdl PUBLIC FURROW_HAVE_SDL_BACKEND=1
-  FURROW_DEFAULT_FONT="/fonts/DejaVuSans.ttf")
+  FURROW_DEFAULT_FONT="/fonts/DejaVuSans.ttf" FURROW_ICON_FONT="/fonts/materialdesignicons-webfont.ttf")
 set_source_files_properties(${CMAKE_SOURCE_DIR}/backends/web/LibraryCode.cpp PROPERTIES COMPILE_OPTIONS "-w;-Wno-error")
 # The files with JavaScript in them (EM_ASM, whose arguments are $0, $1...).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/backends/web/WebLinkOpener.cpp ${CMAKE_SOURCE_DIR}/backends/web/WebPage.cpp
@@ -104,6 +104,7 @@ target_link_options(furrow PRIVATE ${web_common_link} -sUSE_WEBGL2=1 -sMIN_WEBGL
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','callMain']" "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--preload-file /usr/share/fonts/truetype/materialdesignicons-webfont/materialdesignicons-webfont.ttf@/fonts/materialdesignicons-webfont.ttf"
   "SHELL:--exclude-file *.py" "SHELL:--exclude-file *.md")
 set_target_properties(furrow PROPERTIES SUFFIX ".js")
 file(WRITE ${CMAKE_BINARY_DIR}/library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")

@@ -25,7 +25,7 @@
 #include "engine/physics/Shapes.h"
 
 #include <cstdint>
-#include <memory_resource>
+#include "engine/base/MemoryResource.h"
 #include <unordered_map>
 #include <vector>
 
@@ -168,13 +168,13 @@ private:
     std::vector<std::uint32_t> large_;
     // Grid cells and the contact index take their nodes from a pool: a cell or contact made
     // where one was dropped before reuses its memory instead of asking the heap.
-    std::pmr::unsynchronized_pool_resource pool_;
-    std::pmr::unordered_map<std::uint64_t, std::pmr::vector<std::uint32_t>> cells_{&pool_};
+    pmr::unsynchronized_pool_resource pool_;
+    pmr::unordered_map<std::uint64_t, pmr::vector<std::uint32_t>> cells_{&pool_};
 
     std::vector<RigidBody*> bodies_;
 
     std::vector<Contact> contacts_;
-    std::pmr::unordered_map<std::uint64_t, std::uint32_t> contactIndex_{&pool_};
+    pmr::unordered_map<std::uint64_t, std::uint32_t> contactIndex_{&pool_};
 
     std::vector<Event> events_;
     std::vector<Event> pendingLeaves_;

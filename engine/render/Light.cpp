@@ -9,15 +9,16 @@ glm::vec3 Light::direction() const { return object().transform().forward(); }
 
 std::vector<Light*> Light::all(const World& world) {
     std::vector<Light*> lights;
-    for (Light* l : world.findAll<Light>())
-        if (l->isLive()) lights.push_back(l);
+    world.forEachLive<Light>([&](Light* l) { lights.push_back(l); });
     return lights;
 }
 
 Light* Light::sun(const World& world) {
-    for (Light* l : all(world))
-        if (l->type == LightType::Directional) return l;
-    return nullptr;
+    Light* sun = nullptr;
+    world.forEachLive<Light>([&](Light* l) {
+        if (!sun && l->type == LightType::Directional) sun = l;
+    });
+    return sun;
 }
 
 void Light::reflect(TypeRegistry& r) {

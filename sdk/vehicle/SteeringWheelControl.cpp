@@ -3,11 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Widget.h"
 #include "sdk/vehicle/VehicleManager.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace furrow::sdk {
 
@@ -23,6 +25,33 @@ void SteeringWheelControl::onFrame() {
     const float step = returnSpeed * time().delta();
     angle = angle > 0 ? std::max(0.f, angle - step) : std::min(0.f, angle + step);
     report();
+}
+
+float SteeringWheelControl::pointerAngle(const PointerEvent& e) const {
+    const Widget* widget = object().get<Widget>();
+    const glm::vec2 centre = widget ? widget->centre() : e.pressPosition;
+    const glm::vec2 d = e.position - centre;
+    // Canvas y grows downwards, so atan2 grows clockwise on the screen: a right turn.
+    return glm::degrees(std::atan2(d.y, d.x));
+}
+
+void SteeringWheelControl::onDragBegan(const PointerEvent& e) {
+    // The drag starts past a threshold from the press; the sweep counts from the press (the
+    // event system follows with onDragged for this same move).
+    PointerEvent atPress = e;
+    atPress.position = e.pressPosition;
+    lastPointerAngle_ = pointerAngle(atPress);
+    held = true;
+}
+
+void SteeringWheelControl::onDragEnded(const PointerEvent&) { held = false; }
+
+void SteeringWheelControl::onDragged(const PointerEvent& e) {
+    const float now = pointerAngle(e);
+    // The shorter way round from the last direction, so crossing the left side is no jump.
+    const float sweep = std::remainder(now - lastPointerAngle_, 360.f);
+    lastPointerAngle_ = now;
+    setValue(angle + sweep);
 }
 
 void SteeringWheelControl::onDisabled() {

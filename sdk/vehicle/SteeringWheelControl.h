@@ -4,6 +4,7 @@
 // over `maxAngle`, used while the control mode is the steering wheel. Its object turns with the
 // angle, so the wheel's picture shows it.
 #include "engine/core/Component.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace furrow {
 class TypeRegistry;
@@ -11,7 +12,9 @@ class TypeRegistry;
 
 namespace furrow::sdk {
 
-class SteeringWheelControl : public Component {
+// A finger (or the mouse) dragged around the wheel's centre turns it by the angle it sweeps, and
+// holds it while it drags.
+class SteeringWheelControl : public Component, public DragHandler {
 public:
     float maxAngle = 270;     // degrees either way
     float returnSpeed = 540;  // degrees per second once let go
@@ -23,6 +26,10 @@ public:
     void setValue(float degrees);
     float steer() const;
 
+    void onDragBegan(const PointerEvent& e) override;
+    void onDragged(const PointerEvent& e) override;
+    void onDragEnded(const PointerEvent& e) override;  // let go: it turns back
+
     static void reflect(TypeRegistry& registry);
 
 protected:
@@ -31,6 +38,9 @@ protected:
 
 private:
     void report();
+    // The pointer's direction from the wheel's centre, in degrees clockwise on the screen.
+    float pointerAngle(const PointerEvent& e) const;
+    float lastPointerAngle_ = 0;
 };
 
 }  // namespace furrow::sdk

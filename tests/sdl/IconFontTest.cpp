@@ -4,9 +4,13 @@
 #include "backends/sdl/Font.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
 
 using namespace furrow::sdl;
 
@@ -55,6 +59,32 @@ TEST_F(IconFontTest, AFaceOfAFewIconsDrawsThemAndNothingElse) {
     EXPECT_EQ(face->advance(U'A', 0), 0);
     const auto& atlas = face->atlas();
     EXPECT_TRUE(std::any_of(atlas.begin(), atlas.end(), [](std::uint8_t v) { return v > 200; }));
+}
+
+// A misspelt icon name would only show its words: every name the scenes and prefabs use is one
+// the font has.
+TEST_F(IconFontTest, EveryIconTheScenesNameIsInTheFont) {
+    std::set<std::string> names;
+    std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& j) {
+        if (j.is_object()) {
+            if (auto it = j.find("icon"); it != j.end() && it->is_string() && !it->get<std::string>().empty())
+                names.insert(it->get<std::string>());
+            for (const auto& [key, value] : j.items()) collect(value);
+        } else if (j.is_array()) {
+            for (const auto& value : j) collect(value);
+        }
+    };
+    for (const char* folder : {"scenes", "prefabs"})
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(FURROW_ASSETS) / folder)) {
+            if (entry.path().extension() != ".json") continue;
+            std::ifstream in(entry.path());
+            collect(nlohmann::json::parse(in, nullptr, true, true));  // scene files carry comments
+        }
+    EXPECT_GE(names.size(), 20u) << "the HUD and the menus name their icons";
+    for (const auto& name : names) {
+        std::string error;
+        EXPECT_TRUE(font->icon(name, error)) << error;
+    }
 }
 
 TEST(IconFontNames, AFontThatNamesNoIconsSaysSo) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
@@ -192,6 +193,25 @@ TEST_F(SdlWindowPictures, WithoutTheIconFontEveryIconShowsItsWords) {
     const Pixels p = shoot();
     EXPECT_LT(at(p, {960, 540}).r, 60) << "the words are drawn";
     EXPECT_TRUE(near(at(p, {960 + 45, 540}), backdrop)) << "and not the icon";
+}
+
+TEST_F(SdlWindowPictures, AHeldPedalLooksPressed) {
+    Image& pedal = image({{660, 240}, {600, 600}}, {0.2f, 0.8f, 0.3f, 1}, ImageShape::Rounded);
+    pedal.cornerRadius = 40;
+    pedal.edge = 10;
+    pedal.shadow = 40;
+    pedal.object().add<PointerEvents>();
+    const Pixels up = shoot();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 320, e.button.y = 180;
+    e.button.windowID = front->window().id();
+    SDL_PushEvent(&e);
+    const Pixels down = shoot();
+    EXPECT_TRUE(pedal.object().get<PointerEvents>()->isPressed());
+    EXPECT_LT(at(down, {960, 540}).g, at(up, {960, 540}).g - 25) << "held, it is darker";
+    EXPECT_GT(at(down, {960, 860}).r, at(up, {960, 860}).r + 20) << "and its shadow shrinks: it sits lower";
 }
 
 // The autopilot ends a run when its level is over, before the frames asked for: the screenshot

@@ -145,6 +145,34 @@ namespace {
 
 using namespace sdk::ads;
 
+// The overlay's strips are kept from frame to frame: one that now shows another banner must
+// click that one.
+TEST_F(AdNetworksTest, AStripKeptFromFrameToFrameClicksTheBannerItShowsNow) {
+    ads().setSettings(adSettings(1, 1));
+    ads().primary().initialize({});
+    frames(0.5);
+    auto top = BannerView::create(ads(), "top", AdSize::Banner(), AdPosition::Top);
+    auto bottom = BannerView::create(ads(), "bottom", AdSize::Banner(), AdPosition::Bottom);
+    int topOpened = 0, bottomOpened = 0;
+    top->OnAdOpening.subscribe([&] { ++topOpened; });
+    bottom->OnAdOpening.subscribe([&] { ++bottomOpened; });
+    top->LoadAd({});
+    bottom->LoadAd({});
+    frames(0.6);
+    const ScreenOverlay& overlay = *world().service<ScreenOverlay>();
+    ASSERT_EQ(overlay.strips.size(), 2u);
+    top->Hide();
+    frames(0.02);
+    ASSERT_EQ(overlay.strips.size(), 1u);
+    const glm::vec2 screen(1280, 720);
+    const auto box = ScreenOverlay::stripBox(overlay.strips[0], screen);
+    EXPECT_FLOAT_EQ(box.min.y + box.size.y, 720) << "the bottom banner's strip";
+    EXPECT_TRUE(overlay.press(box.min + box.size * 0.5f, screen));
+    frames(0.1);
+    EXPECT_EQ(topOpened, 0);
+    EXPECT_EQ(bottomOpened, 1);
+}
+
 TEST_F(AdNetworksTest, TheScreenOverlayShowsVisibleBannersAndTheCoverAndTakesTheirPresses) {
     auto settings = adSettings(1, 1);
     settings.closeByThemselves = false;

@@ -125,4 +125,27 @@ TEST_F(UiFixture, DrawOrderGoesBySortingOrderThenDepthFirst) {
     EXPECT_EQ(order, (Lines{"Back", "B1", "B1a", "B2", "Front", "F1"}));
 }
 
+// Ties in sorting order go in scene order (the active scene first, depth first), not in the
+// order the canvases went live; a canvas under a live canvas is drawn with it, not as a root.
+TEST_F(UiFixture, CanvasesOfEqualSortingOrderGoInSceneOrderWhateverOrderTheyWentLiveIn) {
+    SceneObject& kept = canvas("Kept", 1);
+    world.keepAcrossLoads(kept);
+    SceneObject& first = canvas("First", 1);
+    SceneObject& holder = world.createObject("Holder");
+    SceneObject& deep = world.createObject("Deep", &world.createObject("Middle", &holder));
+    deep.add<Canvas>().sortingOrder = 1;
+    SceneObject& second = canvas("Second", 1);
+    SceneObject& inner = world.createObject("Inner", &second);
+    inner.add<Canvas>().sortingOrder = -5;
+    // Re-enabled: now the last of them to go live.
+    first.get<Canvas>()->setEnabled(false);
+    first.get<Canvas>()->setEnabled(true);
+    holder.setActive(false);
+    holder.setActive(true);
+
+    std::vector<std::string> order;
+    for (const UiNode& n : collectUi(world)) order.push_back(n.object->name());
+    EXPECT_EQ(order, (Lines{"First", "Deep", "Second", "Inner", "Kept"}));
+}
+
 }  // namespace

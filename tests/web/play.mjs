@@ -3,7 +3,8 @@
 //      runs) to its end: a few seconds, and a steadier speed figure than one level would give;
 //   2. the page reloads and finds the level unlocked by it (the save reached IndexedDB);
 //   3. in the gameplay scene, synthetic touches hold the engine button, then press the gas pedal
-//      and, with a second finger, a steering button; the tractor moves and turns.
+//      and, with a second finger, a steering button, then turn the on-screen steering wheel; the
+//      tractor moves and turns.
 // Prints the figures (autopilot speed, frames per second) and writes a screenshot when asked.
 //
 //   node tests/web/play.mjs URL [--screenshot FILE] [--chromium PATH] [--native-speed N]
@@ -168,6 +169,31 @@ try {
   check(turned > 2, `the steering button turned it ${turned.toFixed(1)} degrees`);
   console.log(`figures: ${(frames / seconds).toFixed(1)} frames per second in headless Chromium, ` +
               `${((seconds * 1000) / Math.max(frames, 1)).toFixed(1)} ms per frame`);
+
+  // The steering wheel: one finger on the pedal, another turning the wheel a quarter clockwise.
+  const wheelMode = await widgetBox(page, "HUD/ControlModes/WheelBtn");
+  if (wheelMode) await tap(wheelMode);
+  check(await shown("HUD/Controls/WheelPanel"), "a tap on the wheel mode button shows the steering wheel");
+  const wheel = await widgetBox(page, "HUD/Controls/WheelPanel/Wheel");
+  if (gas && wheel) {
+    const r = Math.min(wheel.w, wheel.h) * 0.35;
+    const start = await vehicle(page);
+    await touch("touchStart", [{ x: gas.cx, y: gas.cy, id: 1 }]);
+    await touch("touchStart", [{ x: gas.cx, y: gas.cy, id: 1 }, { x: wheel.cx, y: wheel.cy - r, id: 2 }]);
+    for (let i = 1; i <= 12; ++i) {
+      const a = (i / 12) * (Math.PI / 2);
+      await touch("touchMove", [{ x: gas.cx, y: gas.cy, id: 1 },
+                                { x: wheel.cx + r * Math.sin(a), y: wheel.cy - r * Math.cos(a), id: 2 }]);
+      await page.waitForTimeout(60);
+    }
+    const held = Number(await lua(page, `print(find("SteeringWheelControl").angle)`));
+    check(held > 60 && held < 120, `the dragged wheel stands at ${held.toFixed(0)} degrees (a quarter turn)`);
+    await page.waitForTimeout(2500);
+    await touch("touchEnd", []);
+    const end = await vehicle(page);
+    const wheelTurn = Math.abs(((end.yaw - start.yaw + 540) % 360) - 180);
+    check(wheelTurn > 2, `the steering wheel turned the tractor ${wheelTurn.toFixed(1)} degrees`);
+  }
 } catch (e) {
   console.log("FAIL", e.message);
   failures.push(e.message);

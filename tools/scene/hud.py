@@ -333,11 +333,9 @@ def build(base_time):
     complete["children"].append(native)
     fail = panel("levelFail", "LevelFail", "LEVEL FAILED", [
         text_widget(None, "Reason", rect((0.5, 0), (800, 60), (0, 200)), "The time ran out.", 40),
-        icon_widget(rect((0.5, 0), (120, 120), (0, 110)), "timer", 96, [1, 0.45, 0.35, 1]),
-        button(None, "RestartBtn", rect((0.5, 1), (260, 100), (-160, -50)), "REPLAY", [gp("Replay")],
-               side_icon="replay"),
-        button(None, "HomeBtn", rect((0.5, 1), (260, 100), (160, -50)), "HOME", [gp("Home")], key="escape",
-               side_icon="home"),
+        icon_widget(rect((0.5, 0), (120, 90), (0, 106)), "timer", 80, [1, 0.45, 0.35, 1]),
+        button(None, "RestartBtn", rect((0.5, 1), (260, 100), (-160, -50)), "REPLAY", [gp("Replay")]),
+        button(None, "HomeBtn", rect((0.5, 1), (260, 100), (160, -50)), "HOME", [gp("Home")], key="escape"),
     ], size=(800, 460))
     pause = panel("pausePanel", "PausePanel", "PAUSED", [
         button(None, "ResumeBtn", rect((0.5, 0), (400, 100), (0, 140)), "RESUME", [gp("Resume")], key="escape",
