@@ -29,6 +29,11 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames, Adpcm
                adpcm_.bytes.size() + adpcm_.blockAlign && "fewer blocks than frames");
 }
 
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames)
+    : name_(std::move(name)), channels_(1), sampleRate_(sampleRate), count_(frames) {
+    assert(sampleRate > 0);
+}
+
 std::size_t AudioClip::memoryBytes() const {
     return samples_.size() * sizeof(float) + compact_.size() * sizeof(std::int16_t) + adpcm_.bytes.size();
 }
@@ -61,6 +66,7 @@ float AudioClip::streamedSampleAt(std::size_t index) const {
 }
 
 std::vector<float> AudioClip::decoded() const {
+    if (!hasSamples()) return std::vector<float>(count_, 0.f);
     if (!streamed_ && compact_.empty()) return samples_;
     std::vector<float> out(count_);
     if (!streamed_) {

@@ -23,6 +23,8 @@ public:
     AudioClip(std::string name, int channels, int sampleRate, std::vector<std::int16_t> samples);
     // A mono clip of `frames` frames kept compressed; `blocks` holds at least that many.
     AudioClip(std::string name, int sampleRate, std::size_t frames, AdpcmBlocks blocks);
+    // A mono clip of `frames` frames without samples: its length for a run that renders no sound.
+    AudioClip(std::string name, int sampleRate, std::size_t frames);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -34,6 +36,8 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     bool isCompact() const { return !compact_.empty(); }
     bool isStreamed() const { return streamed_; }
+    // False for a clip that is only a length (it plays silent).
+    bool hasSamples() const { return count_ == 0 || memoryBytes() > 0; }
     // Bytes the clip's samples take in memory.
     std::size_t memoryBytes() const;
 

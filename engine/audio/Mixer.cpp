@@ -167,9 +167,10 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
         const VoiceSettings& s = v.settings;
         const double step = static_cast<double>(clip.sampleRate()) / rate * std::max(0.f, s.pitch);
         if (s.paused || v.ended || length == 0 || step == 0) continue;
-        const float gain = std::clamp(s.volume, 0.f, 1.f) * (s.ignoreGlobalVolume ? 1.f : global) * (s.mute ? 0.f : 1.f);
+        const float gain = std::clamp(s.volume, 0.f, 1.f) * (s.ignoreGlobalVolume ? 1.f : global) *
+                           (s.mute || !clip.hasSamples() ? 0.f : 1.f);
         const std::size_t last = clip.frameCount() - 1;
-        Stream* stream = clip.isStreamed() ? &streamFor(v) : nullptr;
+        Stream* stream = clip.isStreamed() && gain > 0 ? &streamFor(v) : nullptr;
         for (int f = 0; f < frames; ++f) {
             if (v.cursor >= length) {
                 if (!s.loop) {

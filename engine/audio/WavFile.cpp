@@ -147,15 +147,16 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         return nullptr;
     }
 
+    if (pcm16) {
+        // Kept 16-bit: half the memory of floats, the same values.
+        std::vector<std::int16_t> out(sampleBytes / bytesPerSample);
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(u16(samples + i * bytesPerSample));
+        return std::make_shared<AudioClip>(std::move(name), channels, static_cast<int>(rate), std::move(out));
+    }
     std::vector<float> out(sampleBytes / bytesPerSample);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::uint8_t* s = samples + i * bytesPerSample;
-        if (pcm16) {
-            out[i] = static_cast<float>(static_cast<std::int16_t>(u16(s))) / 32768.f;
-        } else {
-            const float v = bitCast<float>(u32(s));
-            out[i] = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
-        }
+        const float v = bitCast<float>(u32(samples + i * bytesPerSample));
+        out[i] = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
     }
     return std::make_shared<AudioClip>(std::move(name), channels, static_cast<int>(rate), std::move(out));
 }

@@ -1,11 +1,14 @@
 // A compressed loop is decoded block by block while it is mixed: what comes out is what the same
 // clip decoded whole gives, across loop ends, after seeks, and with several voices on one clip.
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/audio/ImaAdpcm.h"
 #include "engine/audio/Mixer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -85,3 +88,33 @@ TEST(StreamedClipTest, MixesToTheSamplesOfTheWholeDecodedClip) {
 }
 
 }  // namespace
+
+// A device that renders nothing gets the loops' lengths and no samples; a voice on such a clip
+// moves, loops and reads the same time as one on the real clip, and is silent.
+TEST(StreamedClipTest, ARunWithoutSoundKeepsOnlyTheLength) {
+    AudioLibrary real, lengths;
+    lengths.setLengthsOnly(true);
+    const std::filesystem::path sounds = std::filesystem::path(FURROW_ASSETS) / "sounds";
+    ASSERT_TRUE(real.loadFolder(sounds).empty());
+    ASSERT_TRUE(lengths.loadFolder(sounds).empty());
+    const auto full = real.find("ambience");
+    const auto bare = lengths.find("ambience");
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_TRUE(full->hasSamples());
+    EXPECT_FALSE(bare->hasSamples());
+    EXPECT_EQ(bare->memoryBytes(), 0u);
+    EXPECT_EQ(bare->frameCount(), full->frameCount());
+    EXPECT_TRUE(lengths.find("button")->hasSamples()) << "short clips load as they are";
+
+    Mixer a, b;
+    const VoiceSettings loop{.loop = true};
+    const VoiceId va = a.start(full, loop, full->length() - 0.05), vb = b.start(bare, loop, full->length() - 0.05);
+    std::vector<float> out(2 * 4410);
+    for (int i = 0; i < 3; ++i) {
+        a.mix(out.data(), 4410, 2, 44100);
+        b.mix(out.data(), 4410, 2, 44100);
+        EXPECT_DOUBLE_EQ(a.cursor(va), b.cursor(vb));
+    }
+    EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0.f);
+}
