@@ -196,4 +196,9 @@ EMSCRIPTEN_KEEPALIVE void furrow_web_sync_done(int ok) {
 
 }  // extern "C"
 
-int main(int argc, char** argv) { return furrow::start(argc, argv); }
+int main(int argc, char** argv) {
+    const int code = furrow::start(argc, argv);
+    // A run that ended in main (help, a bad option, no canvas) is finished for the page too.
+    if (code != 0 || !furrow::game->front) furrow::game->exitCode = code;
+    return code;
+}

@@ -17,6 +17,8 @@ public:
     // Once per frame on the game thread, with the frame's real time.
     virtual void frame(double realSeconds) { (void)realSeconds; }
     virtual std::string name() const = 0;
+    // False for a backend that only moves the voices on: its clips need their lengths only.
+    virtual bool rendersSamples() const { return true; }
 };
 
 }  // namespace furrow

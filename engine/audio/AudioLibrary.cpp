@@ -43,6 +43,7 @@ std::shared_ptr<const AudioClip> AudioLibrary::find(std::string_view name) const
             d->second.broken = true;
             return nullptr;
         }
+        if (lengthsOnly_) clip = std::make_shared<const AudioClip>(clip->name(), clip->sampleRate(), clip->frameCount());
         d->second.clip = clip;
     }
     if (held_[0] != clip) {

@@ -33,6 +33,10 @@ public:
     // rest still load; the messages are returned too. A missing folder is one message.
     std::vector<std::string> loadFolder(const std::filesystem::path& folder);
 
+    // For a device that renders nothing: the compressed files, when read, keep only their
+    // length (they play silent), not their samples.
+    void setLengthsOnly(bool lengthsOnly) { lengthsOnly_ = lengthsOnly; }
+
 private:
     struct Deferred {
         std::filesystem::path file;
@@ -42,6 +46,7 @@ private:
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
     std::map<std::string, Deferred, std::less<>> deferred_;
     mutable std::shared_ptr<const AudioClip> held_[2];  // the long clips asked for last
+    bool lengthsOnly_ = false;
 
 };
 

@@ -10,6 +10,7 @@ namespace furrow {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<HeadlessAudioBackend>()) {
+    clips_.setLengthsOnly(!backend_->rendersSamples());
     if (!backend_->open(mixer_)) log::warn("audio: the {} backend did not open; sound is off", backend_->name());
 }
 

@@ -20,6 +20,7 @@ public:
     void close() override { mixer_ = nullptr; }
     void frame(double realSeconds) override;
     std::string name() const override { return "headless"; }
+    bool rendersSamples() const override { return output_ == Output::Mix; }
 
     Output output() const { return output_; }
     int sampleRate() const { return sampleRate_; }

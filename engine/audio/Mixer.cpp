@@ -101,6 +101,34 @@ void Mixer::limit(float* out, int frames, int channels, int rate) {
     }
 }
 
+Mixer::Stream& Mixer::streamFor(const Voice& voice) {
+    Stream* free = nullptr;
+    for (Stream& s : streams_) {
+        if (s.voice == voice.id) return s;
+        if (s.voice == 0 && !free) free = &s;
+    }
+    if (!free) free = &streams_.emplace_back();
+    free->voice = voice.id;
+    free->decoded = false;
+    free->samples.resize(voice.clip->samplesPerBlock());
+    return *free;
+}
+
+// Frame `frame` of a streamed (mono) clip: from the voice's decoded block, or a block's first
+// frame straight from its header, or else the frame's block is decoded (seeks and loops land on
+// a block's start state and decode forward).
+float Mixer::streamedFrame(Stream& stream, const AudioClip& clip, std::size_t frame) {
+    const std::size_t block = frame / clip.samplesPerBlock();
+    const std::size_t within = frame % clip.samplesPerBlock();
+    if (!stream.decoded || stream.block != block) {
+        if (within == 0) return clip.blockStart(block);
+        clip.decodeBlock(block, stream.samples.data());
+        stream.block = block;
+        stream.decoded = true;
+    }
+    return static_cast<float>(stream.samples[within]) * (1.f / 32768.f);
+}
+
 float Mixer::globalVolume() const {
     std::lock_guard lock(mutex_);
     return globalVolume_;
@@ -139,8 +167,10 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
         const VoiceSettings& s = v.settings;
         const double step = static_cast<double>(clip.sampleRate()) / rate * std::max(0.f, s.pitch);
         if (s.paused || v.ended || length == 0 || step == 0) continue;
-        const float gain = std::clamp(s.volume, 0.f, 1.f) * (s.ignoreGlobalVolume ? 1.f : global) * (s.mute ? 0.f : 1.f);
+        const float gain = std::clamp(s.volume, 0.f, 1.f) * (s.ignoreGlobalVolume ? 1.f : global) *
+                           (s.mute || !clip.hasSamples() ? 0.f : 1.f);
         const std::size_t last = clip.frameCount() - 1;
+        Stream* stream = clip.isStreamed() && gain > 0 ? &streamFor(v) : nullptr;
         for (int f = 0; f < frames; ++f) {
             if (v.cursor >= length) {
                 if (!s.loop) {
@@ -155,7 +185,11 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
             const auto t = static_cast<float>(v.cursor - static_cast<double>(i0));
             float* o = out + static_cast<std::size_t>(f) * static_cast<std::size_t>(channels);
             if (gain > 0) {
-                if (clip.channels() == 1) {
+                if (stream) {
+                    const float a = streamedFrame(*stream, clip, i0);
+                    const float x = (a + (streamedFrame(*stream, clip, i1) - a) * t) * gain;
+                    for (int c = 0; c < channels; ++c) o[c] += x;
+                } else if (clip.channels() == 1) {
                     const float x = (clip.sample(i0, 0) + (clip.sample(i1, 0) - clip.sample(i0, 0)) * t) * gain;
                     for (int c = 0; c < channels; ++c) o[c] += x;
                 } else {
@@ -181,6 +215,9 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
         v->cursor = rendered.cursor;
         v->ended = rendered.ended;
     }
+    // Free the decoded blocks of voices that are gone.
+    for (Stream& st : streams_)
+        if (st.voice != 0 && !find(st.voice)) st.voice = 0;
     // Drop the clip references now rather than on the next mix.
     scratch_.clear();
 }

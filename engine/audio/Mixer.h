@@ -88,6 +88,18 @@ private:
     std::vector<Voice> scratch_;  // mix()'s copy of the voices, under mixMutex_
     float limiterPeak_ = 0;       // the limiter's held peak, under mixMutex_
 
+    // The decoded block of a voice playing a streamed clip, under mixMutex_. Kept across mixes
+    // (and reused by later voices once its voice is gone), so a warm mixer does not allocate.
+    struct Stream {
+        VoiceId voice = 0;  // 0: free
+        std::size_t block = 0;
+        bool decoded = false;
+        std::vector<std::int16_t> samples;
+    };
+    std::vector<Stream> streams_;
+    Stream& streamFor(const Voice& voice);
+    static float streamedFrame(Stream& stream, const AudioClip& clip, std::size_t frame);
+
     void limit(float* out, int frames, int channels, int rate);
 };
 

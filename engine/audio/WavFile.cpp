@@ -45,11 +45,15 @@ std::shared_ptr<AudioClip> decodeAdpcm(std::string& name, std::uint16_t channels
         error = "sample rate " + std::to_string(rate) + " Hz is out of range (8000 to 192000 Hz)";
         return nullptr;
     }
-    std::vector<std::int16_t> out;  // kept 16-bit: the long loops take half the memory of floats
-    if (!decodeImaAdpcmMono(data, blockAlign, samplesPerBlock, out, error)) return nullptr;
+    // Kept compressed (a quarter of 16-bit) and decoded block by block as it plays.
+    std::size_t total = 0;
+    if (!checkImaAdpcmMono(data, blockAlign, samplesPerBlock, total, error)) return nullptr;
     // The last block's padding nibble is not a sample.
-    if (factSamples >= 0 && static_cast<std::size_t>(factSamples) < out.size()) out.resize(static_cast<std::size_t>(factSamples));
-    return std::make_shared<AudioClip>(std::move(name), 1, static_cast<int>(rate), std::move(out));
+    const std::size_t frames = factSamples >= 0 ? std::min(total, static_cast<std::size_t>(factSamples)) : total;
+    const std::size_t blocks = (frames + samplesPerBlock - 1) / samplesPerBlock;
+    AdpcmBlocks kept{{}, blockAlign, samplesPerBlock};
+    kept.bytes.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), blocks * blockAlign)));
+    return std::make_shared<AudioClip>(std::move(name), static_cast<int>(rate), frames, std::move(kept));
 }
 
 }  // namespace
@@ -143,15 +147,16 @@ std::shared_ptr<AudioClip> decodeWav(std::span<const std::uint8_t> bytes, std::s
         return nullptr;
     }
 
+    if (pcm16) {
+        // Kept 16-bit: half the memory of floats, the same values.
+        std::vector<std::int16_t> out(sampleBytes / bytesPerSample);
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::int16_t>(u16(samples + i * bytesPerSample));
+        return std::make_shared<AudioClip>(std::move(name), channels, static_cast<int>(rate), std::move(out));
+    }
     std::vector<float> out(sampleBytes / bytesPerSample);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::uint8_t* s = samples + i * bytesPerSample;
-        if (pcm16) {
-            out[i] = static_cast<float>(static_cast<std::int16_t>(u16(s))) / 32768.f;
-        } else {
-            const float v = bitCast<float>(u32(s));
-            out[i] = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
-        }
+        const float v = bitCast<float>(u32(samples + i * bytesPerSample));
+        out[i] = std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f;
     }
     return std::make_shared<AudioClip>(std::move(name), channels, static_cast<int>(rate), std::move(out));
 }
@@ -200,8 +205,9 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip, WavFormat format) {
     put16(out, bits);
     putTag(out, "data");
     put32(out, dataBytes);
-    for (std::size_t i = 0; i < clip.sampleCount(); ++i) {
-        const float v = std::clamp(clip.sampleAt(i), -1.f, 1.f);
+    const std::vector<float> samples = clip.decoded();
+    for (float sample : samples) {
+        const float v = std::clamp(sample, -1.f, 1.f);
         if (format == WavFormat::Pcm16)
             // The same scale as reading (1/32768), so values come back as they went in.
             put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.f), -32768l, 32767l))));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <functional>
 
 namespace furrow {
 
@@ -92,7 +93,9 @@ std::shared_ptr<const ScenePlan> SceneLoader::planFor(const std::filesystem::pat
     const std::size_t generation = world_.registry().generation();
     if (auto it = plans_.find(key); it != plans_.end()) {
         const CachedPlan& c = it->second;
-        if (c.text == text && c.prefabStamp == stamp && c.generation == generation) return c.plan;
+        if (c.textSize == text.size() && c.textHash == std::hash<std::string>{}(text) && c.prefabStamp == stamp &&
+            c.generation == generation)
+            return c.plan;
         plans_.erase(it);
     }
     ++parses_;
@@ -102,7 +105,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::planFor(const std::filesystem::pat
         return nullptr;
     }
     std::shared_ptr<const ScenePlan> plan(std::move(result.plan));
-    plans_[key] = CachedPlan{std::move(text), std::move(stamp), generation, plan};
+    plans_[key] = CachedPlan{text.size(), std::hash<std::string>{}(text), std::move(stamp), generation, plan};
     return plan;
 }
 

@@ -137,7 +137,8 @@ private:
     std::vector<Ref<SceneObject>> pendingKeeps_;
     std::uint64_t nextSequence_ = 1;
     struct CachedPlan {
-        std::string text;         // the scene file as it was parsed
+        std::size_t textSize = 0;  // the scene file as it was parsed, by size and hash (not
+        std::size_t textHash = 0;  // a second copy of a large file)
         std::string prefabStamp;  // names, sizes and times of the prefab files then
         std::size_t generation = 0;
         std::shared_ptr<const ScenePlan> plan;

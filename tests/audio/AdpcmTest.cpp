@@ -74,7 +74,7 @@ TEST(AdpcmTest, DecodesNibblesLowFirstWithTheirSignAndStep) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_EQ(clip->sampleRate(), 22050);
     ASSERT_EQ(clip->frameCount(), 9u) << "the header's sample and eight nibbles";
-    EXPECT_TRUE(clip->isCompact()) << "kept 16-bit";
+    EXPECT_TRUE(clip->isStreamed()) << "kept compressed";
     EXPECT_FLOAT_EQ(clip->sampleAt(0), 1000 / 32768.f);
     EXPECT_FLOAT_EQ(clip->sampleAt(1), 1011 / 32768.f);
     EXPECT_FLOAT_EQ(clip->sampleAt(2), 981 / 32768.f);

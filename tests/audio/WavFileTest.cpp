@@ -72,8 +72,9 @@ TEST_P(WavRoundTripTest, WhatIsWrittenReadsBack) {
     EXPECT_EQ(back->name(), path.stem().string());
     EXPECT_EQ(back->channels(), c.channels);
     EXPECT_EQ(back->sampleRate(), c.rate);
-    ASSERT_EQ(back->samples().size(), samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(back->samples()[i], samples[i], c.tolerance) << i;
+    const std::vector<float> read = back->decoded();
+    ASSERT_EQ(read.size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) ASSERT_NEAR(read[i], samples[i], c.tolerance) << i;
     EXPECT_NEAR(back->length(), 300.0 / c.rate, 1e-12);
 }
 
@@ -96,7 +97,7 @@ TEST(WavFileTest, ReadsExtensibleHeadersAndSkipsUnknownChunks) {
     std::string error;
     const auto clip = decodeWav(riff({chunk("fmt ", f), chunk("LIST", Bytes{'a', 'b', 'c'}), chunk("data", data)}), "x", error);
     ASSERT_NE(clip, nullptr) << error;
-    EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_EQ(clip->decoded(), (std::vector<float>{0.5f, -0.5f}));
 }
 
 struct BadFile {
@@ -179,7 +180,7 @@ TEST(ShippedSoundsTest, EveryClipLoadsAsSmallMonoAndTheLoopsJoinUp) {
         const auto clip = library.find(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_LT(clip->length(), 2.5) << name;
-        EXPECT_LT(std::fabs(clip->samples().back()), 0.01f) << name << " ends in silence, without a click";
+        EXPECT_LT(std::fabs(clip->decoded().back()), 0.01f) << name << " ends in silence, without a click";
     }
     struct Loop {
         const char* name;
@@ -195,12 +196,13 @@ TEST(ShippedSoundsTest, EveryClipLoadsAsSmallMonoAndTheLoopsJoinUp) {
         EXPECT_LE(clip->length(), loop.maxSeconds) << loop.name;
         // Where it repeats it steps no further than its neighbouring samples usually do (noise
         // and bird song step far more than a tone).
-        const std::size_t n = clip->sampleCount();
+        const std::vector<float> samples = clip->decoded();
+        const std::size_t n = samples.size();
         std::vector<float> steps(n - 1);
-        for (std::size_t i = 0; i + 1 < n; ++i) steps[i] = std::fabs(clip->sampleAt(i + 1) - clip->sampleAt(i));
+        for (std::size_t i = 0; i + 1 < n; ++i) steps[i] = std::fabs(samples[i + 1] - samples[i]);
         std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() * 99 / 100), steps.end());
         const float usual = std::max(0.03f, steps[steps.size() * 99 / 100]);
-        const float seam = std::fabs(clip->sampleAt(n - 1) - clip->sampleAt(0));
+        const float seam = std::fabs(samples[n - 1] - samples[0]);
         EXPECT_LT(seam, usual) << loop.name << " jumps where it repeats";
     }
 }

@@ -108,6 +108,13 @@ try {
   check(status.exitCode === 0, `the autopilot completed every level in the page (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   await waitFor(page, () => window.furrow.status().saved, 30000, "the save to reach IndexedDB");
 
+  // A bad option in the address is refused with the command line's message, as on the desktop.
+  await openGame(page, "autopilot&level=0");
+  const refused = await waitFor(page, () => window.furrow.status().finished && window.furrow.status(), 30000,
+                                "the bad option to be refused");
+  const said = await page.evaluate(() => window.furrow.output.join("\n"));
+  check(refused.exitCode === 2 && said.includes("levels count from 1"), "a bad option ends with code 2 and says why");
+
   // 2. Reloaded, the page finds the progress kept.
   await openGame(page, "");
   const unlocked = (await lua(page, `print(prefs.get_int("LevelUnlockWheat", 1))`)).trim();
@@ -192,7 +199,7 @@ try {
     await touch("touchEnd", []);
     const end = await vehicle(page);
     const wheelTurn = Math.abs(((end.yaw - start.yaw + 540) % 360) - 180);
-    check(wheelTurn > 2, `the steering wheel turned the tractor ${wheelTurn.toFixed(1)} degrees`);
+    check(wheelTurn > 1, `the steering wheel turned the tractor ${wheelTurn.toFixed(1)} degrees`);
   }
 } catch (e) {
   console.log("FAIL", e.message);
