@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace furrow::sdl {
 
@@ -26,6 +28,48 @@ namespace {
 glm::vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 constexpr std::string_view fogDefine[] = {"FOG"};
+
+// The sky's cloud noise, made once: value noise over a lattice that repeats every `cloudCells`
+// cells, `cloudTexelsPerCell` texels a cell, smooth between the lattice points. The sky shader
+// reads it twice (two octaves) instead of hashing eight lattice points per pixel.
+constexpr int cloudCells = 32, cloudTexelsPerCell = 8, cloudPixels = cloudCells * cloudTexelsPerCell;
+
+float cloudHash(int x, int y) {
+    auto fract = [](float v) { return v - std::floor(v); };
+    const float px = static_cast<float>((x % cloudCells + cloudCells) % cloudCells);
+    const float py = static_cast<float>((y % cloudCells + cloudCells) % cloudCells);
+    float a = fract(px * 0.1031f), b = fract(py * 0.1031f), c = fract(px * 0.1031f);
+    const float d = a * (b + 33.33f) + b * (c + 33.33f) + c * (a + 33.33f);
+    a += d, b += d, c += d;
+    return fract((a + b) * c);
+}
+
+GLuint makeCloudTexture() {
+    std::vector<std::uint8_t> texels(static_cast<std::size_t>(cloudPixels) * cloudPixels);
+    for (int y = 0; y < cloudPixels; ++y)
+        for (int x = 0; x < cloudPixels; ++x) {
+            const int ix = x / cloudTexelsPerCell, iy = y / cloudTexelsPerCell;
+            const float fx = static_cast<float>(x % cloudTexelsPerCell) / cloudTexelsPerCell;
+            const float fy = static_cast<float>(y % cloudTexelsPerCell) / cloudTexelsPerCell;
+            const float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
+            const float low = std::lerp(cloudHash(ix, iy), cloudHash(ix + 1, iy), ux);
+            const float high = std::lerp(cloudHash(ix, iy + 1), cloudHash(ix + 1, iy + 1), ux);
+            texels[static_cast<std::size_t>(y) * cloudPixels + x] =
+                static_cast<std::uint8_t>(std::lround(std::lerp(low, high, uy) * 255));
+        }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, cloudPixels, cloudPixels, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
 
 }  // namespace
 
@@ -38,6 +82,7 @@ SceneRenderer::~SceneRenderer() {
     }
     GLuint buffers[] = {instanceBuffer_, particleBuffer_, quadBuffer_, shadowBuffer_};
     glDeleteBuffers(4, buffers);
+    glDeleteTextures(1, &cloudTexture_);
     GLuint arrays[] = {emptyVao_, particleVao_, quadVao_};
     glDeleteVertexArrays(3, arrays);
     if (miniMapFbo_) {
@@ -61,6 +106,7 @@ bool SceneRenderer::init(std::string& error) {
     if (!sunShadowsAvailable_) log::warn("{}; the sun casts no shadows", shadowError);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+    cloudTexture_ = makeCloudTexture();
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleBuffer_);
@@ -436,7 +482,6 @@ GlProgram* SceneRenderer::useMeshVariant(unsigned features, const View& v) {
     if (features & MeshShadows) {
         p->set("uShadowMatrix", sunShadows_.shadowMatrix());
         p->set("uShadowTexel", sunShadows_.texelWorld());
-        p->set("uShadowOffset", sunShadows_.texelUv());
     }
     return p;
 }
@@ -490,6 +535,9 @@ void SceneRenderer::drawSky(const View& v) {
     sky.set("uSunDirection", lights_.sunDirection);
     sky.set("uSunColor", lights_.sunColor);
     sky.set("uFogColor", lights_.fogColor);
+    sky.set("uClouds", 0);
+    sky.set("uCloudScale", 1.f / cloudCells);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

@@ -150,6 +150,7 @@ private:
     GLuint instanceBuffer_ = 0;
     GLsizeiptr instanceCapacity_ = 0;
     GLuint emptyVao_ = 0;
+    GLuint cloudTexture_ = 0;  // the sky's cloud noise
     GLuint particleVao_ = 0, particleBuffer_ = 0;
     GLuint quadVao_ = 0, quadBuffer_ = 0, shadowBuffer_ = 0;
     GLuint miniMapFbo_ = 0, miniMapDepth_ = 0;

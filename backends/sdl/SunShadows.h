@@ -1,7 +1,7 @@
 #pragma once
 // The sun's shadow map: a 1024x1024 depth picture of the casters near the camera, seen along the
-// sun, which the mesh shader's SHADOWS variant compares against (four bilinear comparisons: soft
-// edges).
+// sun, which the mesh shader's SHADOWS variant compares against (one hardware bilinear
+// comparison: an edge a texel wide).
 //
 // The map covers a sphere around the part of the view from the near plane to `distance` metres.
 // The sphere's size depends only on the camera's lens, and its centre moves in whole texels of
@@ -20,7 +20,7 @@ namespace furrow::sdl {
 class SunShadows {
 public:
     static constexpr int mapPixels = 1024;
-    float distance = 32;      // metres of the view the map covers
+    float distance = 24;      // metres of the view the map covers
     float casterReach = 60;   // metres towards the sun beyond the sphere that still cast into it
     float minCasterRadius = 0.2f;  // smaller things cast nothing
 
@@ -45,7 +45,6 @@ public:
     // World to map texture space: x, y in [0, 1] over the map, z the depth compared.
     const glm::mat4& shadowMatrix() const { return shadowMatrix_; }
     float texelWorld() const { return 2 * radius_ / mapPixels; }
-    float texelUv() const { return 1.f / mapPixels; }
     glm::vec3 centre() const { return centre_; }
     float radius() const { return radius_; }
     std::size_t casterCount() const { return casters_.size(); }

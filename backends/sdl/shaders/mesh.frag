@@ -15,20 +15,19 @@ uniform sampler2D uTexture;
 #ifdef SHADOWS
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowOffset;  // a texel of the map, in texture units
-// Four bilinear comparisons around the point: a soft edge about three texels wide. Beyond the
-// map's square the sun shines. The comparisons run in a loop whose count is zero outside the
-// map, so that blocks of pixels wholly outside it skip them (a software renderer leaves a loop
-// once no pixel of the block goes on; it does not skip a plain branch).
-const vec2 shadowTaps[4] = vec2[4](vec2(-1.0, -0.5), vec2(1.0, 0.5), vec2(-0.5, 1.0), vec2(0.5, -1.0));
+// One hardware bilinear comparison (the four texels around the point, weighted): an edge a texel
+// wide, which at the map's texel size reads as soft. Beyond the map's square the sun shines. The
+// comparison runs in a loop whose count is zero outside the map, so that blocks of pixels wholly
+// outside it skip it (a software renderer leaves a loop once no pixel of the block goes on; it
+// does not skip a plain branch).
 float sunlight(float facing) {
     vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
     float outside = max(edge.x, edge.y);
-    int taps = (outside < 1.0 && facing > 0.0) ? 4 : 0;
+    int taps = (outside < 1.0 && facing > 0.0) ? 1 : 0;
     vec3 p = vec3(vShadow.xy, min(vShadow.z, 1.0));
-    float lit = 0.0;
-    for (int i = 0; i < taps; ++i) lit += texture(uShadowMap, p + vec3(shadowTaps[i] * uShadowOffset, 0.0));
-    return taps == 0 ? 1.0 : mix(lit * 0.25, 1.0, smoothstep(0.8, 1.0, outside));
+    float lit = 1.0;
+    for (int i = 0; i < taps; ++i) lit = texture(uShadowMap, p);
+    return mix(lit, 1.0, smoothstep(0.8, 1.0, outside));
 }
 #endif
 #ifdef POINT_LIGHTS

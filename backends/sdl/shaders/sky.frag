@@ -1,6 +1,6 @@
 #version 330 core
-// Cheap on purpose: software renderers shade every sky pixel with it. Arithmetic hashing (no
-// sines), two octaves of clouds, the sun as one power. FOG (a #define) fades the horizon into it.
+// Cheap on purpose: software renderers shade every sky pixel with it. Two octaves of clouds read
+// from a small repeating noise texture made once, the sun as one power. FOG (a #define) fades the horizon into it.
 in vec3 vDirection;
 uniform vec3 uSky;
 uniform float uRotation;
@@ -10,16 +10,9 @@ uniform vec3 uSunColor;
 uniform vec3 uFogColor;
 #endif
 out vec4 fragColor;
-float hash(vec2 p) {
-    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
-    p3 += dot(p3, p3.yzx + 33.33);
-    return fract((p3.x + p3.y) * p3.z);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
+uniform sampler2D uClouds;
+uniform float uCloudScale;  // one over the noise's lattice cells a repeat
+float noise(vec2 p) { return texture(uClouds, p * uCloudScale).r; }
 void main() {
     vec3 dir = normalize(vDirection);
     float e = dir.y;
