@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace furrow;
 using namespace furrow::sdk;
 
@@ -44,12 +46,16 @@ protected:
     ~EngineSoundTest() override {
         world.clear();
         audio.uninstall();
+        EngineSound::playerVolume = gameVolumeHook;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.runFrame(1.f / 60);
     }
     float peak() { return dynamic_cast<HeadlessAudioBackend&>(audio.backend()).lastPeak(); }
 
+    // The game may have hooked the player's stored volume in (when its types were registered by an
+    // earlier test in this process): these tests are about the engine sound alone.
+    decltype(EngineSound::playerVolume) gameVolumeHook = std::exchange(EngineSound::playerVolume, nullptr);
     TypeRegistry registry;
     World world;
     PhysicsSystem physics;
