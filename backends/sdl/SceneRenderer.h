@@ -120,6 +120,8 @@ private:
     };
 
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
+    // A mesh renderer's drawable: its mesh, material, placement, bounding sphere and shadow traits.
+    Drawable drawableOf(const MeshRenderer& r, GpuMesh* g);
     void gather(const World& world);
     void setShadowTraits(Drawable& d, const MeshRenderer& renderer) const;
     void prepareLights(const World& world);

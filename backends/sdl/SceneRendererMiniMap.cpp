@@ -77,21 +77,7 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
         std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
         if (!mesh || mesh->empty()) return;
         GpuMesh* g = upload(mesh);
-        const Material& m = r->drawnMaterial(0);
-        Drawable d;
-        d.mesh = g;
-        d.texture = textures_.material(m.mainTexture);
-        d.transparent = m.isTransparent();
-        d.cutout = m.renderMode == RenderMode::Cutout;
-        d.instance.model = o.transform().localToWorld();
-        d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
-        d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
-        const glm::mat4& model = d.instance.model;
-        d.centre = glm::vec3(model * glm::vec4(g->bounds.center(), 1));
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
-        d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
-        setShadowTraits(d, *r);
+        Drawable d = drawableOf(*r, g);
         d.casts = d.receives = false;  // the picture is drawn without the sun's shadow map
         area.add(d.centre, d.radius);
         top = std::max(top, d.centre.y + std::min(d.radius, MapAreaBuilder::largest));
