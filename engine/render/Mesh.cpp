@@ -241,7 +241,8 @@ std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveShape shape) {
         std::make_shared<const Mesh>(makeSphere()),
         std::make_shared<const Mesh>(makeCylinder()),
         std::make_shared<const Mesh>(makeCone()),
-        std::make_shared<const Mesh>(makePlane()),
+        // Shading is per pixel, so the shared plane needs no more than its two triangles.
+        std::make_shared<const Mesh>(makePlane(1)),
     };
     const auto index = static_cast<std::size_t>(shape);
     assert(index < meshes.size());
