@@ -73,7 +73,15 @@ int FieldPaint::stamp(FieldWorkState state, glm::vec3 centre, glm::vec3 right, g
             s |= bit;
             ++changed;
         }
-    if (changed) dirty_ = true;
+    if (changed) {
+        if (dirtyC1_ < dirtyC0_) {
+            dirtyC0_ = c0, dirtyC1_ = c1, dirtyR0_ = r0, dirtyR1_ = r1;
+        } else {
+            dirtyC0_ = std::min(dirtyC0_, c0), dirtyC1_ = std::max(dirtyC1_, c1);
+            dirtyR0_ = std::min(dirtyR0_, r0), dirtyR1_ = std::max(dirtyR1_, r1);
+        }
+        dirty_ = true;
+    }
     return changed;
 }
 
@@ -103,12 +111,23 @@ glm::vec4 FieldPaint::colorOf(std::uint8_t work, int column, int row) {
 void FieldPaint::recolor() {
     MeshFilter* filter = object().get<MeshFilter>();
     if (!filter || !filter->hasCustomMesh()) return;
-    std::vector<glm::vec4>& colors = colors_;  // kept: a repaint allocates nothing
-    colors.resize(samples_.size());
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c)
-            colors[static_cast<std::size_t>(r * columns_ + c)] = colorOf(sample(c, r), c, r);
-    filter->customMesh().setColors(colors);
+    Mesh& mesh = filter->customMesh();
+    const auto at = [&](int c, int r) { return static_cast<std::size_t>(r * columns_ + c); };
+    if (colors_.size() != samples_.size() || mesh.colors().size() != samples_.size()) {
+        // A new layout: every sample.
+        colors_.resize(samples_.size());  // kept: a repaint allocates nothing
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < columns_; ++c) colors_[at(c, r)] = colorOf(sample(c, r), c, r);
+        mesh.setColors(colors_);
+    } else if (dirtyC0_ <= dirtyC1_) {
+        const auto width = static_cast<std::size_t>(dirtyC1_ - dirtyC0_ + 1);
+        for (int r = dirtyR0_; r <= dirtyR1_; ++r) {
+            for (int c = dirtyC0_; c <= dirtyC1_; ++c) colors_[at(c, r)] = colorOf(sample(c, r), c, r);
+            mesh.setColors(at(dirtyC0_, r), std::span<const glm::vec4>(colors_).subspan(at(dirtyC0_, r), width));
+        }
+    }
+    dirtyC0_ = dirtyR0_ = 0;
+    dirtyC1_ = dirtyR1_ = -1;
     dirty_ = false;
     sinceRefresh_ = 0;
 }
