@@ -17,6 +17,7 @@ void FieldPaint::layout() {
     columns_ = std::max(2, static_cast<int>(std::lround(size.x / cell)) + 1);
     rows_ = std::max(2, static_cast<int>(std::lround(size.y / cell)) + 1);
     samples_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+    colors_.clear();  // a new layout colours every sample again
     if (MeshFilter* filter = object().get<MeshFilter>()) {
         filter->customMesh();
         recolor();
@@ -57,7 +58,15 @@ int FieldPaint::stamp(FieldWorkState state, glm::vec3 centre, glm::vec3 right, g
             s |= bit;
             ++changed;
         }
-    if (changed) dirty_ = true;
+    if (changed) {
+        if (dirtyC1_ < dirtyC0_) {
+            dirtyC0_ = c0, dirtyC1_ = c1, dirtyR0_ = r0, dirtyR1_ = r1;
+        } else {
+            dirtyC0_ = std::min(dirtyC0_, c0), dirtyC1_ = std::max(dirtyC1_, c1);
+            dirtyR0_ = std::min(dirtyR0_, r0), dirtyR1_ = std::max(dirtyR1_, r1);
+        }
+        dirty_ = true;
+    }
     return changed;
 }
 
@@ -91,11 +100,20 @@ void FieldPaint::recolor() {
     MeshFilter* filter = object().get<MeshFilter>();
     if (!filter || !filter->hasCustomMesh()) return;
     std::vector<glm::vec4>& colors = colors_;  // kept: a repaint allocates nothing
-    colors.resize(samples_.size());
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c)
-            colors[static_cast<std::size_t>(r * columns_ + c)] = colorOf(sample(c, r), c, r);
-    const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[static_cast<std::size_t>(r * columns_ + c)]; };
+    const auto at = [&](int c, int r) { return static_cast<std::size_t>(r * columns_ + c); };
+    if (colors.size() != samples_.size()) {
+        // A new layout: every sample.
+        colors.resize(samples_.size());
+        for (int r = 0; r < rows_; ++r)
+            for (int c = 0; c < columns_; ++c) colors[at(c, r)] = colorOf(sample(c, r), c, r);
+    } else {
+        // Only the samples worked since the last refresh change colour.
+        for (int r = dirtyR0_; r <= dirtyR1_; ++r)
+            for (int c = dirtyC0_; c <= dirtyC1_; ++c) colors[at(c, r)] = colorOf(sample(c, r), c, r);
+    }
+    dirtyC0_ = dirtyR0_ = 0;
+    dirtyC1_ = dirtyR1_ = -1;
+    const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[at(c, r)]; };
     const auto position = [&](int c, int r) {
         return glm::vec3(-size.x / 2 + size.x * static_cast<float>(c) / static_cast<float>(columns_ - 1), 0,
                          -size.y / 2 + size.y * static_cast<float>(r) / static_cast<float>(rows_ - 1));

@@ -9,7 +9,8 @@
 //
 // stamp() marks the samples under a tool's footprint; the mesh is recoloured at most
 // `refreshInterval` seconds apart (late frame), so a tool working every physics step costs one
-// upload every few frames.
+// upload every few frames. A recolour rewrites only the rectangle of samples stamped since the
+// last one.
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -68,6 +69,8 @@ private:
     std::vector<glm::vec4> vertexColors_;
     std::vector<std::uint32_t> triangles_;
     bool dirty_ = false;
+    // The samples stamped since the last recolour: columns and rows, both ends included.
+    int dirtyC0_ = 0, dirtyC1_ = -1, dirtyR0_ = 0, dirtyR1_ = -1;
     float sinceRefresh_ = 0;
 };
 

@@ -175,4 +175,30 @@ TEST_F(FieldPaintTest, TheJoinedMeshShowsWhatACellByCellOneWould) {
     EXPECT_GT(painted, 100);
 }
 
+TEST_F(FieldPaintTest, RefreshesOfPartsOfTheFieldLeaveTheWholeGroundAsTheWorkShowsIt) {
+    const auto expectGroundShowsSamples = [&](const char* when) {
+        for (int r = 0; r < field->rows(); ++r)
+            for (int c = 0; c < field->columns(); ++c)
+                ASSERT_EQ(field->colorAt(c, r), FieldPaint::colorOf(field->sample(c, r), c, r))
+                    << when << ": sample " << c << ", " << r;
+    };
+    const auto passAt = [&](glm::vec3 at, FieldWorkState state) {
+        tool->transform().setPosition(at);
+        painter->state = state;
+        ASSERT_GT(painter->paint(), 0);
+    };
+    // Two far apart footprints before one refresh, then one over both and a new kind of work.
+    passAt({96, 0, 47}, FieldWorkState::Ploughed);
+    passAt({104, 0, 52}, FieldWorkState::Ploughed);
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+    expectGroundShowsSamples("two passes");
+    passAt({100, 0, 49}, FieldWorkState::Sown);
+    passAt({104, 0, 52}, FieldWorkState::Sown);
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+    expectGroundShowsSamples("sown over ploughed");
+    // Laid out again, the ground forgets the work at once.
+    field->relayout();
+    expectGroundShowsSamples("laid out again");
+}
+
 }  // namespace
