@@ -61,6 +61,8 @@ public:
     static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
     static constexpr float farVersionFrom = 30;  // metres
+    // Nothing that receives shadows stands lower (casters whose shadow misses the view are left out).
+    static constexpr float shadowGround = -2;
 
     SceneRenderer() = default;
     ~SceneRenderer();

@@ -191,8 +191,8 @@ void SceneRenderer::logContent() {
     std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return triangles(a) > triangles(b); });
     long total = 0;
     for (const Row& row : rows) total += triangles(row);
-    log::info("frame {}: {} drawables in view, {} triangles (shadow map: {} casters)", frame_, order_.size(), total,
-              sunShadows_.casterCount());
+    log::info("frame {}: {} drawables in view, {} triangles (shadow map: {} casters, {} triangles)", frame_,
+              order_.size(), total, sunShadows_.casterCount(), stats_.triangles);
     for (const Row& row : rows)
         log::info("  {:>7} triangles  {:>5} x {:>5}  {}", triangles(row), row.instances, row.mesh->indexCount / 3,
                   row.mesh->name);
