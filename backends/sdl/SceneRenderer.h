@@ -63,6 +63,7 @@ public:
     static constexpr float farVersionFrom = 30;  // metres
     // Nothing that receives shadows stands lower (casters whose shadow misses the view are left out).
     static constexpr float shadowGround = -2;
+    static constexpr float lowestCaster = 0.25f;  // metres high; lower things cast no shadow
 
     SceneRenderer() = default;
     ~SceneRenderer();
