@@ -33,8 +33,8 @@ def wheat(stage):
         r = 0.12 + 0.1 * (k % 3)
         base = (r * math.cos(math.radians(a)), 0, r * math.sin(math.radians(a)))
         h = height * (0.85 + 0.05 * (k % 4))
+        _stalk(m, base[::2], 0.03, h, stalk)
         _place(m, a, base)
-        m.box((0, h / 2, 0), (0.05, h, 0.05), stalk)
         if stage != "seedling":
             m.prism([(-0.05, -0.05), (0.05, -0.05), (0.05, 0.05), (-0.05, 0.05)], "y", (0, h + 0.18, 0), 0.36,
                     shade(P.WHEAT, 1.05) if not green else shade(P.WHEAT_GREEN, 1.15), end_scale=0.3)
