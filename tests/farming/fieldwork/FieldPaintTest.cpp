@@ -12,7 +12,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace furrow;
@@ -108,18 +110,95 @@ TEST_F(FieldPaintTest, ATurnedToolMarksAlongItsOwnAxes) {
 TEST_F(FieldPaintTest, TheGroundShowsWorkedSamplesOnceRefreshed) {
     tool->transform().setPosition({100, 0, 49.5f});
     ASSERT_GT(painter->paint(), 0);
-    const Mesh& mesh = *tool->world().findAll<FieldPaint>().front()->object().get<MeshFilter>()->mesh();
-    ASSERT_EQ(mesh.colors().size(), 77u);
-    const auto alpha = [&](int c, int r) { return mesh.colors()[static_cast<std::size_t>(r * 11 + c)].a; };
-    EXPECT_EQ(alpha(5, 3), 0.f) << "not before the next refresh";
+    const Mesh& mesh = *field->object().get<MeshFilter>()->mesh();
+    EXPECT_TRUE(mesh.empty()) << "not before the next refresh: untouched ground is see-through, so not drawn";
+    EXPECT_EQ(field->colorAt(5, 3).a, 0.f);
     for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
-    EXPECT_GT(alpha(5, 3), 0.5f);
-    EXPECT_EQ(alpha(0, 0), 0.f) << "untouched ground stays see-through";
+    EXPECT_GT(field->colorAt(5, 3).a, 0.5f);
+    EXPECT_FALSE(mesh.empty());
+    EXPECT_EQ(field->colorAt(0, 0).a, 0.f) << "untouched ground stays see-through";
 
     // Work adds up: wet ploughed soil is darker than dry.
     const auto ploughed = static_cast<std::uint8_t>(FieldWorkState::Ploughed);
     const auto wet = static_cast<std::uint8_t>(ploughed | static_cast<std::uint8_t>(FieldWorkState::Watered));
     EXPECT_LT(FieldPaint::colorOf(wet, 1, 0).r, FieldPaint::colorOf(ploughed, 1, 0).r);
+}
+
+// The mesh joins cells that look alike and leaves out see-through ones, yet shows the same picture
+// as a quad per cell: checked at points all over the field, in and between cells.
+TEST_F(FieldPaintTest, TheJoinedMeshShowsWhatACellByCellOneWould) {
+    painter->state = FieldWorkState::Harvested;
+    for (float z : {47.5f, 48.5f, 49.5f, 50.5f}) {  // a pass along z over columns 4-6, then a spot
+        tool->transform().setPosition({100, 0, z});
+        painter->paint();
+    }
+    painter->state = FieldWorkState::Watered;
+    tool->transform().setPosition({102, 0, 51.5f});
+    painter->paint();
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+
+    const Mesh& mesh = *field->object().get<MeshFilter>()->mesh();
+    const int cells = (field->columns() - 1) * (field->rows() - 1);
+    EXPECT_LT(mesh.triangleCount(), static_cast<std::size_t>(cells)) << "fewer than half the triangles of a full grid";
+    // The colour the mesh shows at a local point (x, z), or nothing where no triangle lies.
+    const auto shown = [&](glm::vec2 p) -> std::optional<glm::vec4> {
+        const auto& v = mesh.vertices();
+        const auto& i = mesh.indices();
+        for (std::size_t t = 0; t < i.size(); t += 3) {
+            const glm::vec2 a(v[i[t]].x, v[i[t]].z), b(v[i[t + 1]].x, v[i[t + 1]].z), c(v[i[t + 2]].x, v[i[t + 2]].z);
+            const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            const float wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / area;
+            const float wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / area;
+            if (wb < -1e-4f || wc < -1e-4f || wb + wc > 1 + 1e-4f) continue;
+            return mesh.colors()[i[t]] * (1 - wb - wc) + mesh.colors()[i[t + 1]] * wb + mesh.colors()[i[t + 2]] * wc;
+        }
+        return std::nullopt;
+    };
+    // A quad per cell, split along its (c, r)-(c + 1, r + 1) diagonal.
+    const auto perCell = [&](glm::vec2 p) {
+        const float fx = p.x + 5, fz = p.y + 3;
+        const int c = std::min(static_cast<int>(fx), 9), r = std::min(static_cast<int>(fz), 5);
+        const float u = fx - static_cast<float>(c), w = fz - static_cast<float>(r);
+        if (u >= w) return field->colorAt(c, r) * (1 - u) + field->colorAt(c + 1, r + 1) * w + field->colorAt(c + 1, r) * (u - w);
+        return field->colorAt(c, r) * (1 - w) + field->colorAt(c + 1, r + 1) * u + field->colorAt(c, r + 1) * (w - u);
+    };
+    int painted = 0;
+    for (float x = -5; x <= 5; x += 0.25f)
+        for (float z = -3; z <= 3; z += 0.25f) {
+            const glm::vec4 want = perCell({x, z});
+            const auto got = shown({x, z});
+            if (want.a == 0) continue;  // see-through either way
+            ++painted;
+            ASSERT_TRUE(got) << "nothing drawn at " << x << ", " << z;
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR((*got)[k], want[k], 1e-4f) << "at " << x << ", " << z;
+        }
+    EXPECT_GT(painted, 100);
+}
+
+TEST_F(FieldPaintTest, RefreshesOfPartsOfTheFieldLeaveTheWholeGroundAsTheWorkShowsIt) {
+    const auto expectGroundShowsSamples = [&](const char* when) {
+        for (int r = 0; r < field->rows(); ++r)
+            for (int c = 0; c < field->columns(); ++c)
+                ASSERT_EQ(field->colorAt(c, r), FieldPaint::colorOf(field->sample(c, r), c, r))
+                    << when << ": sample " << c << ", " << r;
+    };
+    const auto passAt = [&](glm::vec3 at, FieldWorkState state) {
+        tool->transform().setPosition(at);
+        painter->state = state;
+        ASSERT_GT(painter->paint(), 0);
+    };
+    // Two far apart footprints before one refresh, then one over both and a new kind of work.
+    passAt({96, 0, 47}, FieldWorkState::Ploughed);
+    passAt({104, 0, 52}, FieldWorkState::Ploughed);
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+    expectGroundShowsSamples("two passes");
+    passAt({100, 0, 49}, FieldWorkState::Sown);
+    passAt({104, 0, 52}, FieldWorkState::Sown);
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+    expectGroundShowsSamples("sown over ploughed");
+    // Laid out again, the ground forgets the work at once.
+    field->relayout();
+    expectGroundShowsSamples("laid out again");
 }
 
 }  // namespace
