@@ -140,137 +140,7 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
-// ---------------------------------------------------------------- meshes
-
-SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const Mesh>& mesh) {
-    GpuMesh& g = meshes_[mesh.get()];
-    g.lastFrame = frame_;
-    const bool sameOwner = !g.owner.expired() && g.owner.lock() == mesh;
-    if (sameOwner && g.version == mesh->version()) return &g;
-    if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        const GLsizei stride = 12 * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(9);  // the vertex colour, multiplied with the material's
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        for (GLuint i = 3; i < 9; ++i) {
-            glEnableVertexAttribArray(i);
-            glVertexAttribDivisor(i, 1);
-        }
-    } else {
-        glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    }
-    const auto& v = mesh->vertices();
-    const auto& n = mesh->normals();
-    const auto& uv = mesh->uvs();
-    const auto& colors = mesh->colors();
-    std::vector<float> interleaved;
-    interleaved.reserve(v.size() * 12);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
-        const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
-        const glm::vec4 c = i < colors.size() ? colors[i] : glm::vec4(1);
-        interleaved.insert(interleaved.end(),
-                           {v[i].x, v[i].y, v[i].z, normal.x, normal.y, normal.z, t.x, t.y, c.r, c.g, c.b, c.a});
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                 GL_DYNAMIC_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
-                 mesh->indices().data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(mesh->indices().size());
-    g.version = mesh->version();
-    g.owner = mesh;
-    g.bounds = mesh->bounds();
-    ++stats_.meshesUploaded;
-    return &g;
-}
-
-// Meshes not drawn for a while whose owner is gone: their storage may be a new mesh's by now.
-void SceneRenderer::sweepMeshes() {
-    if (frame_ % 120 != 0) return;
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.owner.expired() && frame_ - it->second.lastFrame > 2) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-// ---------------------------------------------------------------- the frame's scene
-
-SceneRenderer::Drawable SceneRenderer::drawableOf(const MeshRenderer& r, GpuMesh* g) {
-    const Material& m = r.drawnMaterial(0);
-    Drawable d;
-    d.mesh = g;
-    d.texture = textures_.material(m.mainTexture);
-    d.transparent = m.isTransparent();
-    d.cutout = m.renderMode == RenderMode::Cutout;
-    d.instance.model = r.object().transform().localToWorld();
-    d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
-    d.instance.texture = {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y};
-    const glm::mat4& model = d.instance.model;
-    d.centre = glm::vec3(model * glm::vec4(g->bounds.center(), 1));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                      glm::length(glm::vec3(model[2]))});
-    d.radius = 0.5f * glm::length(g->bounds.size()) * scale;
-    setShadowTraits(d, r);
-    return d;
-}
-
-void SceneRenderer::gather(const World& world) {
-    drawables_.clear();
-    world.forEachLive<MeshRenderer>([&](MeshRenderer* r) {
-        const SceneObject& o = r->object();
-        const MeshFilter* filter = o.get<MeshFilter>();
-        if (!filter) return;
-        std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
-        if (!mesh || mesh->empty()) return;
-        GpuMesh* g = upload(mesh);
-        Drawable d = drawableOf(*r, g);
-        drawables_.push_back(d);
-    });
-
-    particles_.clear();
-    world.forEachLive<ParticleEffect>([&](const ParticleEffect* fx) {
-        const float life = std::max(fx->lifetime, 1e-3f);
-        for (const auto& p : fx->particles()) {
-            const float age = std::clamp(p.age / life, 0.f, 1.f);
-            particles_.push_back({p.position, p.size, {p.color.r, p.color.g, p.color.b, p.color.a * (1 - age * age)}});
-        }
-    });
-
-    shadows_.clear();
-    world.forEachLive<GroundShadow>([&](const GroundShadow* shadow) {
-        if (const auto patch = shadow->patch())
-            shadows_.push_back({{patch->centre, patch->heading}, patch->size});
-    });
-}
-
-// Flat things (the ground, roads, painted fields) and small ones cast nothing worth a shadow.
-void SceneRenderer::setShadowTraits(Drawable& d, const MeshRenderer& r) const {
-    const glm::mat4& m = d.instance.model;
-    const glm::vec3 size = d.mesh->bounds.size() *
-                           glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
-    d.flat = std::min({size.x, size.y, size.z}) <= 0.02f;
-    d.casts = r.castShadows && !d.transparent && !d.flat && d.radius >= sunShadows_.minCasterRadius;
-    d.receives = r.receiveShadows;
-}
+// ---------------------------------------------------------------- lights
 
 void SceneRenderer::prepareLights(const World& world) {
     Lights l;
@@ -377,8 +247,10 @@ void SceneRenderer::drawView(const View& v) {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
 
+    chooseDetail(v.eye);  // SceneRendererGather.cpp
     const std::size_t opaqueCount = cullAndOrder(drawables_, frustumPlanes(v.viewProjection), v.eye, order_, stats_.culled);
     orderBatchesNearFirst(opaqueCount);
+    logContent();
     staged_.clear();
     for (std::uint32_t i : order_) staged_.push_back(drawables_[i].instance);
     stats_.instances += static_cast<int>(staged_.size());
@@ -444,12 +316,15 @@ void SceneRenderer::orderBatchesNearFirst(std::size_t opaqueCount) {
     std::copy(reordered_.begin(), reordered_.end(), order_.begin());
 }
 
-// The shadow map of the casters near the view, fitted to it (see SunShadows.h).
+// The shadow map of the casters near the view, fitted to it (see SunShadows.h); meshes with a far
+// version cast with that.
 void SceneRenderer::prepareSunShadows(const View& v) {
     sunShadows_.fit(v.view, v.projection, v.nearClip, v.farClip, lights_.sunDirection);
     for (const Drawable& d : drawables_)
-        if (d.casts && sunShadows_.covers(d.centre, d.radius))
-            sunShadows_.addCaster(d.mesh->vao, d.mesh->indexCount, d.instance);
+        if (d.casts && sunShadows_.covers(d.centre, d.radius)) {
+            const GpuMesh* caster = d.full->far ? d.full->far : d.full;
+            sunShadows_.addCaster(caster->vao, caster->indexCount, d.instance);
+        }
     stats_.shadowCasters = static_cast<int>(sunShadows_.casterCount());
     sunShadows_.draw(stats_.drawCalls, stats_.triangles);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

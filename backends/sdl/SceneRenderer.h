@@ -18,7 +18,8 @@
 // (texture, cutout, shadow map, fog, point lights: ShaderVariants.h), so no pixel pays for the rest.
 //
 // Meshes are uploaded on first use and again whenever their version changes; meshes nobody
-// draws any more are let go.
+// draws any more are let go. A mesh with a far version (Mesh::farVersion) draws that from
+// `farVersionFrom` metres of the view's eye on, and casts its shadow with it.
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/MeshInstances.h"
 #include "backends/sdl/MiniMapPicture.h"
@@ -59,6 +60,7 @@ class SceneRenderer {
 public:
     static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
+    static constexpr float farVersionFrom = 30;  // metres
 
     SceneRenderer() = default;
     ~SceneRenderer();
@@ -96,10 +98,13 @@ private:
         std::weak_ptr<const Mesh> owner;
         Bounds bounds;
         std::int64_t lastFrame = 0;
+        GpuMesh* far = nullptr;  // the far version's, uploaded with it
+        std::string name;
     };
     using Instance = MeshInstance;
     struct Drawable {
-        GpuMesh* mesh;
+        GpuMesh* mesh;  // what this view draws: `full` or, far from the eye, its far version
+        GpuMesh* full;
         GLuint texture;
         bool transparent, cutout;
         bool casts = false, receives = false;  // the sun's shadow map
@@ -119,11 +124,16 @@ private:
         bool particles = true, shadows = true;
     };
 
+    // The frame's scene (SceneRendererGather.cpp).
     GpuMesh* upload(const std::shared_ptr<const Mesh>& mesh);
+    GpuMesh* uploadWithFar(const std::shared_ptr<const Mesh>& mesh);
     // A mesh renderer's drawable: its mesh, material, placement, bounding sphere and shadow traits.
     Drawable drawableOf(const MeshRenderer& r, GpuMesh* g);
     void gather(const World& world);
     void setShadowTraits(Drawable& d, const MeshRenderer& renderer) const;
+    // Each drawable's mesh for a view from `eye`.
+    void chooseDetail(glm::vec3 eye);
+    void logContent();
     void prepareLights(const World& world);
     void orderBatchesNearFirst(std::size_t opaqueCount);
     void prepareSunShadows(const View& view);
@@ -166,6 +176,10 @@ private:
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::int64_t frame_ = 0;
+    const Mesh* lastMesh_ = nullptr;  // uploadWithFar's last, within one gather
+    std::uint64_t lastMeshVersion_ = 0;
+    GpuMesh* lastGpuMesh_ = nullptr;
+    bool contentLogged_ = false;
 
     // This frame's scene, gathered once and drawn by every view.
     std::vector<Drawable> drawables_;

@@ -70,14 +70,14 @@ MapArea SceneRenderer::gatherPicture(const World& world, float pad, float& top, 
     MapAreaBuilder area;
     top = -1e30f;
     bottom = 1e30f;
+    lastMesh_ = nullptr;
     world.forEachLive<MeshRenderer>([&](const MeshRenderer* r) {
         const SceneObject& o = r->object();
         const MeshFilter* filter = o.get<MeshFilter>();
         if (!filter || moves(o)) return;
         std::shared_ptr<const Mesh> mesh = filter->sharedMesh();
         if (!mesh || mesh->empty()) return;
-        GpuMesh* g = upload(mesh);
-        Drawable d = drawableOf(*r, g);
+        Drawable d = drawableOf(*r, uploadWithFar(mesh));
         d.casts = d.receives = false;  // the picture is drawn without the sun's shadow map
         area.add(d.centre, d.radius);
         top = std::max(top, d.centre.y + std::min(d.radius, MapAreaBuilder::largest));

@@ -1,6 +1,7 @@
 #include "backends/sdl/UiDrawer.h"
 
 #include "backends/sdl/SceneRenderer.h"
+#include "backends/sdl/ShaderVariants.h"
 #include "backends/sdl/Shaders.h"
 #include "engine/app/ToastOverlay.h"
 #include "engine/core/SceneObject.h"
@@ -51,7 +52,11 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     defaultFont_ = Font::load(fontFile, error);
     if (!defaultFont_) return false;
     fontFolder_ = fontFile.parent_path();
-    if (!program_.build("ui", uiVertex, uiFragment, error)) return false;
+    constexpr std::string_view boxes[] = {"BOXES"}, figures[] = {"BOXES", "FIGURES"};
+    if (!programs_[0].build("ui", uiVertex, uiFragment, error) ||
+        !programs_[1].build("ui BOXES", uiVertex, withDefines(uiFragment, boxes), error) ||
+        !programs_[2].build("ui FIGURES", uiVertex, withDefines(uiFragment, figures), error))
+        return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -150,6 +155,10 @@ void UiDrawer::flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    // The cheapest variant that draws every quad of the batch (ui.frag).
+    float mode = 0;
+    for (const Vertex& v : vertices_) mode = std::max(mode, v.mode);
+    programs_[mode < 1.5f ? 0 : mode < 2.5f ? 1 : 2].use();
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
@@ -460,9 +469,11 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    program_.use();
-    program_.set("uScreen", glm::vec2(fb));
-    program_.set("uTexture", 0);
+    for (GlProgram& p : programs_) {
+        p.use();
+        p.set("uScreen", glm::vec2(fb));
+        p.set("uTexture", 0);
+    }
     glBindVertexArray(vao_);
     batchTexture_ = ~0u;
     batchClip_ = {};

@@ -17,7 +17,9 @@
 //               Image whose picture is "minimap", or, when no widget shows it, in a corner of the
 //               screen; with the map markers over it (dots, or arrows turned with their target)
 //
-// Quads are batched; a batch ends where the texture or the clip changes.
+// Quads are batched; a batch ends where the texture or the clip changes. Each batch is drawn with
+// the cheapest variant of the UI shader that paints all of its quads (most batches hold text and
+// rounded panels only, and skip the stars', wheels' and steering wheels' distances).
 #include "backends/sdl/Font.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/Textures.h"
@@ -166,7 +168,8 @@ private:
     void screenOverlay(const ScreenOverlay& overlay, glm::ivec2 framebuffer);  // UiDrawerOverlay.cpp
     bool picture(const std::string& name, const UiRect& r);  // false when there is no such picture
 
-    GlProgram program_;
+    // ui.frag's variants: pictures and glyphs only; rounded rectangles too; every shape.
+    std::array<GlProgram, 3> programs_;
     GLuint vao_ = 0, vbo_ = 0;
     Textures* textures_ = nullptr;
     std::filesystem::path fontFolder_;

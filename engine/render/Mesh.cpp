@@ -37,12 +37,6 @@ void Mesh::setColors(std::span<const glm::vec4> colors) {
     ++version_;
 }
 
-void Mesh::setColors(std::size_t first, std::span<const glm::vec4> colors) {
-    assert(first + colors.size() <= colors_.size() && "colours in place need the colours");
-    std::copy(colors.begin(), colors.end(), colors_.begin() + static_cast<std::ptrdiff_t>(first));
-    ++version_;
-}
-
 void Mesh::clear() {
     vertices_.clear();
     colors_.clear();
@@ -247,7 +241,8 @@ std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveShape shape) {
         std::make_shared<const Mesh>(makeSphere()),
         std::make_shared<const Mesh>(makeCylinder()),
         std::make_shared<const Mesh>(makeCone()),
-        std::make_shared<const Mesh>(makePlane()),
+        // Shading is per pixel, so the shared plane needs no more than its two triangles.
+        std::make_shared<const Mesh>(makePlane(1)),
     };
     const auto index = static_cast<std::size_t>(shape);
     assert(index < meshes.size());

@@ -47,13 +47,16 @@ public:
     void clear();
     // Empty or one colour per vertex; set() drops the colours, so call this after it.
     void setColors(std::span<const glm::vec4> colors);
-    // Rewrites the colours of the vertices from `first` on, in place (the mesh has its colours).
-    void setColors(std::size_t first, std::span<const glm::vec4> colors);
     // Smooth normals: each vertex gets the area-weighted average of its triangles' normals.
     void recalculateNormals();
 
     Bounds bounds() const { return bounds_; }
     std::uint64_t version() const { return version_; }
+
+    // A simpler stand-in of the same size and look (nullptr: none), which the renderer draws far
+    // from the camera and into the sun's shadow map. Not part of the geometry: no version change.
+    const std::shared_ptr<const Mesh>& farVersion() const { return far_; }
+    void setFarVersion(std::shared_ptr<const Mesh> far) { far_ = std::move(far); }
 
     // The shared, never changing mesh of a primitive shape (nullptr for None). Each fits the unit
     // cube centred on the origin; the plane lies in XZ facing +Y.
@@ -73,6 +76,7 @@ private:
     std::vector<glm::vec2> uvs_;
     std::vector<glm::vec4> colors_;
     std::vector<std::uint32_t> indices_;
+    std::shared_ptr<const Mesh> far_;
     Bounds bounds_;
     std::uint64_t version_ = 0;
 };

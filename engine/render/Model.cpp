@@ -63,6 +63,7 @@ std::shared_ptr<const Mesh> Model::merged() const {
     auto mesh = std::make_shared<Mesh>(name);
     mesh->set(positions, uvs, indices, normals);
     mesh->setColors(colors);
+    if (far) mesh->setFarVersion(far->merged());
     merged_ = mesh;
     return merged_;
 }

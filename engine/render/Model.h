@@ -32,6 +32,8 @@ class Model {
 public:
     std::string name;
     std::vector<ModelNode> nodes;  // parents come before their children
+    // The model's far version (see ModelLibrary.h), whose merged mesh is merged()'s far version.
+    std::shared_ptr<const Model> far;
 
     // -1 when no node has that name.
     int indexOf(std::string_view node) const;

@@ -9,7 +9,18 @@ std::shared_ptr<const Model> ModelLibrary::find(std::string_view file) {
     ModelLoad load = loadModelFile(folder_ / file);
     if (!load.model)
         log::error("model {}: {} (drawing its primitive instead)", std::string(file), load.error);
+    else
+        load.model->far = farVersionOf(file);
     return models_.emplace(std::string(file), std::move(load.model)).first->second;
+}
+
+std::shared_ptr<const Model> ModelLibrary::farVersionOf(std::string_view file) {
+    const std::filesystem::path path(file);
+    if (path.extension() != ".glb" || path.stem().string().ends_with(farSuffix)) return nullptr;
+    const std::string far = path.stem().string() + std::string(farSuffix) + ".glb";
+    std::error_code error;
+    if (!std::filesystem::exists(folder_ / far, error)) return nullptr;
+    return find(far);
 }
 
 std::shared_ptr<const Mesh> ModelLibrary::mesh(std::string_view file, std::string_view node) {

@@ -17,26 +17,11 @@ void FieldPaint::layout() {
     columns_ = std::max(2, static_cast<int>(std::lround(size.x / cell)) + 1);
     rows_ = std::max(2, static_cast<int>(std::lround(size.y / cell)) + 1);
     samples_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
-    MeshFilter* filter = object().get<MeshFilter>();
-    if (!filter) return;
-    std::vector<glm::vec3> vertices;
-    std::vector<std::uint32_t> triangles;
-    vertices.reserve(samples_.size());
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c)
-            vertices.emplace_back(-size.x / 2 + size.x * static_cast<float>(c) / static_cast<float>(columns_ - 1), 0,
-                                  -size.y / 2 + size.y * static_cast<float>(r) / static_cast<float>(rows_ - 1));
-    const auto at = [&](int c, int r) { return static_cast<std::uint32_t>(r * columns_ + c); };
-    for (int r = 0; r + 1 < rows_; ++r)
-        for (int c = 0; c + 1 < columns_; ++c) {
-            // x cross z points down: walk z first to face up.
-            triangles.insert(triangles.end(), {at(c, r), at(c, r + 1), at(c + 1, r + 1)});
-            triangles.insert(triangles.end(), {at(c, r), at(c + 1, r + 1), at(c + 1, r)});
-        }
-    const std::vector<glm::vec3> normals(vertices.size(), glm::vec3(0, 1, 0));
-    Mesh& mesh = filter->customMesh();
-    mesh.set(vertices, {}, triangles, normals);
-    recolor();
+    recolorAll_ = true;
+    if (MeshFilter* filter = object().get<MeshFilter>()) {
+        filter->customMesh();
+        recolor();
+    }
 }
 
 bool FieldPaint::covers(glm::vec3 point) const {
@@ -108,33 +93,75 @@ glm::vec4 FieldPaint::colorOf(std::uint8_t work, int column, int row) {
     return glm::vec4(c, 0.92f);
 }
 
+// The mesh: per column of cells, runs of cells whose left and right edges each keep one colour
+// become one quad (the same picture as cell by cell: the colour only changes across the run);
+// cells with all four corners see-through are left out.
 void FieldPaint::recolor() {
     MeshFilter* filter = object().get<MeshFilter>();
     if (!filter || !filter->hasCustomMesh()) return;
-    Mesh& mesh = filter->customMesh();
+    std::vector<glm::vec4>& colors = colors_;  // kept: a repaint allocates nothing
     const auto at = [&](int c, int r) { return static_cast<std::size_t>(r * columns_ + c); };
-    if (colors_.size() != samples_.size() || mesh.colors().size() != samples_.size()) {
-        // A new layout: every sample.
-        colors_.resize(samples_.size());  // kept: a repaint allocates nothing
-        for (int r = 0; r < rows_; ++r)
-            for (int c = 0; c < columns_; ++c) colors_[at(c, r)] = colorOf(sample(c, r), c, r);
-        mesh.setColors(colors_);
-    } else if (dirtyC0_ <= dirtyC1_) {
-        const auto width = static_cast<std::size_t>(dirtyC1_ - dirtyC0_ + 1);
-        for (int r = dirtyR0_; r <= dirtyR1_; ++r) {
-            for (int c = dirtyC0_; c <= dirtyC1_; ++c) colors_[at(c, r)] = colorOf(sample(c, r), c, r);
-            mesh.setColors(at(dirtyC0_, r), std::span<const glm::vec4>(colors_).subspan(at(dirtyC0_, r), width));
-        }
+    if (recolorAll_ || colors.size() != samples_.size()) {
+        colors.resize(samples_.size());
+        dirtyC0_ = dirtyR0_ = 0;
+        dirtyC1_ = columns_ - 1;
+        dirtyR1_ = rows_ - 1;
+        recolorAll_ = false;
     }
+    // The colours of the samples stamped since the last refresh; the others keep theirs.
+    for (int r = dirtyR0_; r <= dirtyR1_; ++r)
+        for (int c = dirtyC0_; c <= dirtyC1_; ++c) colors[at(c, r)] = colorOf(sample(c, r), c, r);
     dirtyC0_ = dirtyR0_ = 0;
     dirtyC1_ = dirtyR1_ = -1;
     dirty_ = false;
     sinceRefresh_ = 0;
+    // The mesh only makes the picture: while nothing draws (headless) it waits until something does.
+    meshStale_ = !world().framesDrawn();
+    if (meshStale_) return;
+    const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[static_cast<std::size_t>(r * columns_ + c)]; };
+    const auto position = [&](int c, int r) {
+        return glm::vec3(-size.x / 2 + size.x * static_cast<float>(c) / static_cast<float>(columns_ - 1), 0,
+                         -size.y / 2 + size.y * static_cast<float>(r) / static_cast<float>(rows_ - 1));
+    };
+    vertices_.clear();
+    vertexColors_.clear();
+    triangles_.clear();
+    for (int c = 0; c + 1 < columns_; ++c)
+        for (int r = 0; r + 1 < rows_;) {
+            const glm::vec4 &left = colour(c, r), &right = colour(c + 1, r);
+            if (left.a == 0 && right.a == 0 && colour(c, r + 1).a == 0 && colour(c + 1, r + 1).a == 0) {
+                ++r;
+                continue;
+            }
+            int end = r + 1;  // the run's last row of corners
+            while (end + 1 < rows_ && colour(c, end) == left && colour(c + 1, end) == right &&
+                   colour(c, end + 1) == left && colour(c + 1, end + 1) == right)
+                ++end;
+            const auto base = static_cast<std::uint32_t>(vertices_.size());
+            vertices_.insert(vertices_.end(), {position(c, r), position(c, end), position(c + 1, end), position(c + 1, r)});
+            vertexColors_.insert(vertexColors_.end(), {left, colour(c, end), colour(c + 1, end), right});
+            // x cross z points down: walk z first to face up.
+            triangles_.insert(triangles_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            r = end;
+        }
+    // Two corners no triangle uses keep the mesh's bounds the whole field's, so the renderer sorts
+    // it among the other see-through things as before, whatever part is painted.
+    vertices_.insert(vertices_.end(), {position(0, 0), position(columns_ - 1, rows_ - 1)});
+    vertexColors_.insert(vertexColors_.end(), 2, glm::vec4(0));
+    normals_.assign(vertices_.size(), glm::vec3(0, 1, 0));
+    Mesh& mesh = filter->customMesh();
+    mesh.set(vertices_, {}, triangles_, normals_);
+    mesh.setColors(vertexColors_);
+}
+
+glm::vec4 FieldPaint::colorAt(int column, int row) const {
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_ || colors_.empty()) return glm::vec4(0);
+    return colors_[static_cast<std::size_t>(row * columns_ + column)];
 }
 
 void FieldPaint::onLateFrame() {
     sinceRefresh_ += world().time().delta();
-    if (dirty_ && sinceRefresh_ >= refreshInterval) recolor();
+    if ((dirty_ || (meshStale_ && world().framesDrawn())) && sinceRefresh_ >= refreshInterval) recolor();
 }
 
 void FieldPaint::reflect(TypeRegistry& r) {

@@ -160,6 +160,29 @@ TEST(ModelTest, EveryGeneratedModelLoadsWithOutwardFaces) {
         EXPECT_GE(tractor->indexOf(part), 0) << part;
 }
 
+// A far file is a light stand-in of its model: at most half the triangles, the same height and
+// about the same footprint (leaves may spread less).
+TEST(ModelTest, EveryFarModelStandsInForItsModelWithFewerTriangles) {
+    ModelLibrary library(modelsDir);
+    int pairs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(modelsDir)) {
+        const std::string stem = entry.path().stem().string();
+        if (!stem.ends_with(ModelLibrary::farSuffix)) continue;
+        ++pairs;
+        const std::string model = stem.substr(0, stem.size() - ModelLibrary::farSuffix.size()) + ".glb";
+        const auto near = library.mesh(model, "");
+        ASSERT_TRUE(near) << model;
+        ASSERT_TRUE(near->farVersion()) << model;
+        const Mesh& far = *near->farVersion();
+        EXPECT_LE(far.triangleCount() * 2, near->triangleCount()) << stem;
+        EXPECT_FALSE(far.farVersion()) << stem;
+        const glm::vec3 size = near->bounds().size(), farSize = far.bounds().size();
+        EXPECT_NEAR(farSize.y, size.y, 0.1f * size.y) << stem;
+        for (int axis : {0, 2}) EXPECT_NEAR(farSize[axis], size[axis], 0.5f * size[axis]) << stem << " axis " << axis;
+    }
+    EXPECT_GE(pairs, 10);
+}
+
 class ModelFilterTest : public ::testing::Test {
 protected:
     ModelFilterTest() : world(registry), library(scratch()) {
@@ -226,6 +249,29 @@ TEST_F(ModelFilterTest, AFilterDrawsTheNodeItNamesAndFallsBackToItsShape) {
     // Naming another model later switches to it.
     again.model = "tractor.glb";
     EXPECT_TRUE(again.drawsModel());
+}
+
+TEST_F(ModelFilterTest, AWholeModelCarriesTheFarVersionOfTheFileBesideIt) {
+    const auto copy = [&](const char* from, const char* to) {
+        std::filesystem::copy_file(modelsDir / from, library.folder() / to, std::filesystem::copy_options::overwrite_existing);
+    };
+    copy("wheat_ripe.glb", "plant.glb");
+    copy("wheat_ripe_far.glb", "plant_far.glb");
+    copy("tree.glb", "lone.glb");
+    std::ofstream(library.folder() / "lone_far.glb", std::ios::binary) << "not a model";
+
+    const auto plant = library.mesh("plant.glb", "");
+    ASSERT_TRUE(plant && plant->farVersion());
+    EXPECT_EQ(plant->farVersion(), library.mesh("plant_far.glb", "")) << "the far file's own whole mesh";
+    EXPECT_LT(plant->farVersion()->triangleCount(), plant->triangleCount());
+    EXPECT_FALSE(library.mesh("plant.glb", "Plant")->farVersion()) << "a node stays itself";
+    EXPECT_FALSE(library.mesh("tractor.glb", "")->farVersion()) << "no far file beside it";
+
+    // A broken far file is told once; its model is drawn as it is.
+    const auto lone = library.mesh("lone.glb", "");
+    ASSERT_TRUE(lone);
+    EXPECT_FALSE(lone->farVersion());
+    EXPECT_EQ(errorsNaming("lone_far.glb"), 1);
 }
 
 }  // namespace

@@ -173,6 +173,24 @@ TEST_F(SdlWindowTest, ThousandsOfObjectsCostAFewDrawCalls) {
     EXPECT_LE(s.drawCalls, 3) << "the sky and one instanced batch (per-object colours ride in the instances)";
 }
 
+TEST_F(SdlWindowTest, MeshesFarFromTheEyeDrawTheirFarVersion) {
+    Camera& eye = camera({0, 2, -5}, {0, 0, 20});
+    auto detailed = std::make_shared<Mesh>(Mesh::makeSphere());
+    detailed->setFarVersion(std::make_shared<const Mesh>(Mesh::makeCube()));
+    const std::int64_t near = static_cast<std::int64_t>(detailed->triangleCount()), far = 12;
+    for (float z : {5.f, 15.f, 40.f, 60.f}) {  // 10 and 20 m from the eye; 45 and 65 m
+        SceneObject& o = box({0, 1, z}, glm::vec3(1.5f), {0.8f, 0.3f, 0.2f, 1});
+        o.get<MeshFilter>()->setMesh(detailed);
+    }
+    shoot(1);
+    EXPECT_EQ(front->renderStats().triangles, 2 * near + 2 * far);
+    EXPECT_EQ(front->renderStats().drawCalls, 3) << "the sky, the near batch and the far batch";
+
+    eye.object().transform().setPosition({0, 2, 35});  // the far two are near now
+    shoot(1);
+    EXPECT_EQ(front->renderStats().triangles, 2 * near) << "the near two are behind the eye, culled";
+}
+
 TEST_F(SdlWindowTest, CustomMeshesUploadAgainOnlyWhenTheyChange) {
     camera({0, 2, -5}, {0, 0, 0});
     SceneObject& o = world.createObject("Trail");

@@ -6,8 +6,11 @@ paint and wheel places of its near one), with plain boxes, twelve-sided wheels a
 small parts (lights, steps, linkage, steering wheel, beacon).
 """
 
+import math
+
 from glb import Mesh, Node, shade
 import palette as P
+import scenery
 import vehicles
 
 
@@ -72,4 +75,98 @@ def low_detail():
         models[name + "_low"] = tractor_low(name + "_low", p)
     for name, p in vehicles.HARVESTERS.items():
         models[name + "_low"] = harvester_low(name + "_low", p)
+    return models
+
+
+# ---------------------------------------------------------------------------------------------
+# Far versions of the crops: <model>_far, a few dozen triangles where the near model has hundreds.
+# The game's model library pairs X.glb with X_far.glb, and the renderer draws the far one for
+# plants far from the camera and for their shadows. Same heights, colours and footprint as the
+# near models of scenery.py; stalks become three-sided, small parts go.
+
+def _shell(m, sides, r0, r1, y0, y1, color, top=None, turn=0.0):
+    """The sides of a tapered upright prism (no bottom), with a top face when `top` is a colour."""
+    ring = lambda r, y: [(r * math.cos(math.radians(turn + 360.0 * k / sides)), y,
+                          r * math.sin(math.radians(turn + 360.0 * k / sides))) for k in range(sides)]
+    low, high = ring(r0, y0), ring(r1, y1)
+    for k in range(sides):
+        j = (k + 1) % sides
+        m.face([low[k], high[k], high[j], low[j]], color)
+    if top:
+        m.face(list(reversed(high)), top)
+
+
+def _card(m, points, color, back=None):
+    """A flat polygon seen from both sides."""
+    m.face(points, color)
+    m.face(list(reversed(points)), back or color)
+
+
+def wheat_far(stage):
+    m = Mesh()
+    height = {"seedling": 0.5, "grown": 1.6, "ripe": 1.8}[stage]
+    green = stage != "ripe"
+    stalk = P.WHEAT_GREEN if green else P.WHEAT
+    if stage == "seedling":
+        _shell(m, 3, 0.3, 0.08, 0, height, stalk)
+    else:
+        ear = shade(P.WHEAT, 1.05) if not green else shade(P.WHEAT_GREEN, 1.15)
+        _shell(m, 3, 0.3, 0.2, 0, height * 0.85, shade(stalk, 0.9), turn=30)
+        _shell(m, 5, 0.32, 0.3, height * 0.85, height + 0.3, ear, top=ear)
+    return Node("Wheat", None, children=[Node("Plant", m)])
+
+
+def corn_far(stage):
+    m = Mesh()
+    height = {"seedling": 0.6, "grown": 2.2, "ripe": 2.5}[stage]
+    stalk = P.CORN_LEAF if stage != "ripe" else shade(P.CORN_LEAF, 1.1)
+    _shell(m, 3, 0.07, 0.05, 0, height, stalk, top=stalk)
+    for k in range(3 if stage != "seedling" else 2):
+        y = height * (0.2 + 0.25 * k)
+        scenery._blade(m, (0, y, 0), height * 0.35, 0.2, 0.45, shade(P.CORN_LEAF, 0.85 + 0.06 * (k % 2)), k * 137)
+    if stage != "seedling":
+        cob = P.CORN_COB if stage == "ripe" else shade(P.CORN_LEAF, 1.25)
+        _shell(m, 3, 0.08, 0.04, height * 0.45, height * 0.65, cob)
+    return Node("Corn", None, children=[Node("Plant", m)])
+
+
+def sunflower_far(stage):
+    m = Mesh()
+    height = {"seedling": 0.5, "grown": 2.0, "ripe": 2.2}[stage]
+    _shell(m, 3, 0.06, 0.05, 0, height, P.CORN_LEAF)
+    for k in range(2):
+        scenery._blade(m, (0, height * (0.25 + 0.3 * k), 0), 0.5, 0.3, 0.35, P.LEAVES, k * 150)
+    if stage != "seedling":
+        # The head faces forward: twelve petal points round the dark disc, seen from both sides.
+        r = 0.35 if stage == "ripe" else 0.22
+        cy = height + 0.05
+        petal = P.SUN_PETAL if stage == "ripe" else shade(P.SUN_PETAL, 0.85)
+        at = lambda radius, a, z: (radius * math.cos(a), cy + radius * math.sin(a), z)
+        for k in range(12):
+            a, half = 2 * math.pi * k / 12, math.pi / 12
+            _card(m, [at(r * 0.55, a + half, 0.06), at(r * 0.55, a - half, 0.06), at(r * 1.4, a, 0.06)], petal)
+        disc = [at(r * 0.6, 2 * math.pi * (k + 0.5) / 8, 0.0) for k in range(8)]
+        m.face([(x, y, 0.13) for x, y, _ in disc], P.SUN_SEEDS)
+        m.face([(x, y, 0.03) for x, y, _ in reversed(disc)], P.SUN_SEEDS)
+    return Node("SunFlower", None, children=[Node("Plant", m)])
+
+
+def stubble_far():
+    """Four low ridges on the cut strip, where the near patch has sixteen stalks."""
+    m = Mesh()
+    for j in range(4):
+        z = -0.375 + 0.25 * j
+        m.prism([(-0.06, 0.0), (0.06, 0.0), (0.0, 0.12)], "x", (0, 0, z), 1.0, P.STRAW)
+    m.face([(-0.5, 0.01, -0.06), (-0.5, 0.01, 0.06), (0.5, 0.01, 0.06), (0.5, 0.01, -0.06)], shade(P.STRAW, 0.85))
+    return Node("Stubble", None, children=[Node("Patch", m)])
+
+
+def far_crops():
+    """The far model of every crop stage and of the stubble, by file name: <model>_far."""
+    models = {}
+    for stage in scenery.CROP_STAGES:
+        models["wheat_%s_far" % stage] = wheat_far(stage)
+        models["corn_%s_far" % stage] = corn_far(stage)
+        models["sunflower_%s_far" % stage] = sunflower_far(stage)
+    models["stubble_far"] = stubble_far()
     return models

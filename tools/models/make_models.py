@@ -5,7 +5,7 @@
     tools/models/make_models.py --check    fail if a checked-in file differs from what it writes
 
 The models come from the parameter tables of vehicles.py (the shop's tractors and harvesters),
-implements.py and scenery.py, and the vehicles' far versions of lowdetail.py; change a number there and run this again.
+implements.py and scenery.py, and the far versions of the vehicles and crops of lowdetail.py; change a number there and run this again.
 """
 
 import os
@@ -31,6 +31,7 @@ def catalogue():
     for name, p in vehicles.HARVESTERS.items():
         models[name] = vehicles.harvester(name, p)
     models.update(lowdetail.low_detail())
+    models.update(lowdetail.far_crops())
     models.update(implements.implements())
     models.update(scenery.scenery())
     return models

@@ -77,8 +77,12 @@ def sunflower(stage):
             c = (r * math.cos(a), cy + r * math.sin(a), 0.06)
             m.transform = lambda p, a=a, c=c: (c[0] + p[0] * math.cos(a) - p[1] * math.sin(a),
                                               c[1] + p[0] * math.sin(a) + p[1] * math.cos(a), c[2] + p[2])
-            m.box((0, 0, 0), (r * 0.8, r * 0.3, 0.03),
-                  P.SUN_PETAL if stage == "ripe" else shade(P.SUN_PETAL, 0.85))
+            # A petal is a thin leaf seen from the front and the back; its edges are too thin to see.
+            w, h = r * 0.4, r * 0.18  # a little wider than the box it was, whose edges showed
+            petal = [(-w, -h, 0.045), (w, -h, 0.045), (w, h, 0.045), (-w, h, 0.045)]
+            color = P.SUN_PETAL if stage == "ripe" else shade(P.SUN_PETAL, 0.85)
+            m.face(list(reversed(petal)), color)
+            m.face([(x, y, 0.075) for x, y, _ in petal], color)
             m.transform = None
     return Node("SunFlower", None, children=[Node("Plant", m)])
 
@@ -93,13 +97,23 @@ def grass_tuft():
     return Node("Grass", None, children=[Node("Plant", m)])
 
 
+def _stalk(m, at, radius, height, color):
+    """A short three-sided stalk standing on the ground (no bottom face), with its cut top."""
+    ring = [(at[0] + radius * math.cos(2 * math.pi * k / 3), at[1] + radius * math.sin(2 * math.pi * k / 3))
+            for k in range(3)]
+    for k in range(3):
+        (x0, z0), (x1, z1) = ring[k], ring[(k + 1) % 3]
+        m.face([(x0, 0, z0), (x0, height, z0), (x1, height, z1), (x1, 0, z1)], color)
+    m.face([(x, height, z) for x, z in reversed(ring)], color)
+
+
 def stubble():
     """Short cut stalks in rows on a patch 1 m square (the scene stretches it)."""
     m = Mesh()
     for i in range(4):
         for j in range(4):
             x, z = -0.375 + 0.25 * i + 0.04 * (j % 2), -0.375 + 0.25 * j
-            m.box((x, 0.06, z), (0.05, 0.12, 0.05), P.STRAW)
+            _stalk(m, (x, z), 0.03, 0.12, P.STRAW)
     m.box((0, 0.005, 0), (1.0, 0.01, 0.12), shade(P.STRAW, 0.85))
     return Node("Stubble", None, children=[Node("Patch", m)])
 

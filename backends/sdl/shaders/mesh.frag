@@ -17,16 +17,12 @@ in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 // One hardware bilinear comparison (the four texels around the point, weighted): an edge a texel
 // wide, which at the map's texel size reads as soft. Beyond the map's square the sun shines. The
-// comparison runs in a loop whose count is zero outside the map, so that blocks of pixels wholly
-// outside it skip it (a software renderer leaves a loop once no pixel of the block goes on; it
-// does not skip a plain branch).
-float sunlight(float facing) {
+// comparison is made for every pixel (faces turned from the sun are dark whatever it says): a loop
+// that skipped it outside the map cost a software renderer more than the comparisons it saved.
+float sunlight() {
     vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
     float outside = max(edge.x, edge.y);
-    int taps = (outside < 1.0 && facing > 0.0) ? 1 : 0;
-    vec3 p = vec3(vShadow.xy, min(vShadow.z, 1.0));
-    float lit = 1.0;
-    for (int i = 0; i < taps; ++i) lit = texture(uShadowMap, p);
+    float lit = texture(uShadowMap, vec3(vShadow.xy, min(vShadow.z, 1.0)));
     return mix(lit, 1.0, smoothstep(0.8, 1.0, outside));
 }
 #endif
@@ -54,7 +50,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float sun = max(dot(n, -uSunDirection), 0.0);
 #ifdef SHADOWS
-    sun *= sunlight(sun);
+    sun *= sunlight();
 #endif
     vec3 light = uAmbient + uSunColor * sun;
 #ifdef POINT_LIGHTS

@@ -3,6 +3,10 @@
 // signed distance in pixels (negative inside) around vLocal's origin: 2 rounded rectangle (a disc
 // is one with the largest radius), 3 five-pointed star, 4 wheel with a tyre, 5 steering wheel.
 // vShape: half size, corner radius, edge width; vExtra: shadow spread, hollow (outline only).
+// Variants by #define, each for the batches that need no more (see UiDrawer.h): none for modes 0
+// and 1 only, BOXES for rounded rectangles too, FIGURES (with BOXES) for every mode. A software
+// renderer works out both sides of a branch for every pixel, so a batch of text and panels must
+// not pay for stars and wheels.
 in vec2 vUv;
 in vec4 vColor;
 in float vMode;
@@ -14,12 +18,14 @@ out vec4 fragColor;
 
 const float TAU = 6.28318530718;
 
+#ifdef BOXES
 float box(vec2 p, vec2 hs, float r) {
     r = min(r, min(hs.x, hs.y));
     vec2 q = abs(p) - hs + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
+#ifdef FIGURES
 float segment(vec2 p, vec2 a, vec2 b, float width) {
     vec2 pa = p - a, ba = b - a;
     float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
@@ -68,9 +74,14 @@ float steering(vec2 p, float r) {
     return min(min(rim, spokes), hub);
 }
 
+#endif
+
 float shape(vec2 p, out float rubber) {
     rubber = 0.0;
     vec2 hs = vShape.xy;
+#ifndef FIGURES
+    return box(p, hs, vShape.z);
+#else
     float r = min(hs.x, hs.y);
     if (vMode < 2.5) return box(p, hs, vShape.z);
     if (vMode < 3.5) {
@@ -79,10 +90,15 @@ float shape(vec2 p, out float rubber) {
     }
     if (vMode < 4.5) return wheel(p, r, rubber);
     return steering(p, r);
+#endif
 }
+#endif
 
 void main() {
     vec4 t = texture(uTexture, vUv);
+#ifndef BOXES
+    fragColor = vMode < 0.5 ? t * vColor : vec4(vColor.rgb, vColor.a * t.r);
+#else
     if (vMode < 0.5) {
         fragColor = t * vColor;
         return;
@@ -115,4 +131,5 @@ void main() {
         a = outA;
     }
     fragColor = vec4(rgb, a);
+#endif
 }

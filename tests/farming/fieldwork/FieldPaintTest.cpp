@@ -12,7 +12,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace furrow;
@@ -108,13 +110,13 @@ TEST_F(FieldPaintTest, ATurnedToolMarksAlongItsOwnAxes) {
 TEST_F(FieldPaintTest, TheGroundShowsWorkedSamplesOnceRefreshed) {
     tool->transform().setPosition({100, 0, 49.5f});
     ASSERT_GT(painter->paint(), 0);
-    const Mesh& mesh = *tool->world().findAll<FieldPaint>().front()->object().get<MeshFilter>()->mesh();
-    ASSERT_EQ(mesh.colors().size(), 77u);
-    const auto alpha = [&](int c, int r) { return mesh.colors()[static_cast<std::size_t>(r * 11 + c)].a; };
-    EXPECT_EQ(alpha(5, 3), 0.f) << "not before the next refresh";
+    const Mesh& mesh = *field->object().get<MeshFilter>()->mesh();
+    EXPECT_TRUE(mesh.empty()) << "not before the next refresh: untouched ground is see-through, so not drawn";
+    EXPECT_EQ(field->colorAt(5, 3).a, 0.f);
     for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
-    EXPECT_GT(alpha(5, 3), 0.5f);
-    EXPECT_EQ(alpha(0, 0), 0.f) << "untouched ground stays see-through";
+    EXPECT_GT(field->colorAt(5, 3).a, 0.5f);
+    EXPECT_FALSE(mesh.empty());
+    EXPECT_EQ(field->colorAt(0, 0).a, 0.f) << "untouched ground stays see-through";
 
     // Work adds up: wet ploughed soil is darker than dry.
     const auto ploughed = static_cast<std::uint8_t>(FieldWorkState::Ploughed);
@@ -123,13 +125,10 @@ TEST_F(FieldPaintTest, TheGroundShowsWorkedSamplesOnceRefreshed) {
 }
 
 TEST_F(FieldPaintTest, RefreshesOfPartsOfTheFieldLeaveTheWholeGroundAsTheWorkShowsIt) {
-    const Mesh& mesh = *field->object().get<MeshFilter>()->mesh();
     const auto expectGroundShowsSamples = [&](const char* when) {
-        ASSERT_EQ(mesh.colors().size(), 77u);
         for (int r = 0; r < field->rows(); ++r)
             for (int c = 0; c < field->columns(); ++c)
-                ASSERT_EQ(mesh.colors()[static_cast<std::size_t>(r * 11 + c)],
-                          FieldPaint::colorOf(field->sample(c, r), c, r))
+                ASSERT_EQ(field->colorAt(c, r), FieldPaint::colorOf(field->sample(c, r), c, r))
                     << when << ": sample " << c << ", " << r;
     };
     const auto passAt = [&](glm::vec3 at, FieldWorkState state) {
@@ -149,6 +148,112 @@ TEST_F(FieldPaintTest, RefreshesOfPartsOfTheFieldLeaveTheWholeGroundAsTheWorkSho
     // Laid out again, the ground forgets the work at once.
     field->relayout();
     expectGroundShowsSamples("laid out again");
+}
+
+// Headless (nothing draws) the ground's mesh waits, but the work and its colours are as in a window;
+// once something draws, the mesh catches up with what a window would have shown all along.
+TEST_F(FieldPaintTest, WhileNothingDrawsTheMeshWaitsAndTheWorkShowsTheSame) {
+    TypeRegistry headlessTypes;
+    registerAllTypes(headlessTypes);
+    World headless(headlessTypes);
+    headless.setFramesDrawn(false);
+    SceneObject& f = headless.createObject("Paint");
+    f.transform().setPosition({100, 0.05f, 50});
+    f.add<MeshFilter>();
+    auto& field2 = f.add<FieldPaint>();
+    field2.size = {10, 6};
+    field2.cellSize = 1;
+    field2.relayout();
+    SceneObject& t = headless.createObject("Volume");
+    auto& box = t.add<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {3, 1, 1};
+    box.center = {0, 0.5f, 0.5f};
+    auto& painter2 = t.add<FieldPainter>();
+
+    const auto play = [](World& w, SceneObject& tool, FieldPainter& p) {
+        p.state = FieldWorkState::Ploughed;
+        for (float z = -4.f; z <= 1.01f; z += 0.5f) {
+            tool.transform().setPosition({101, 0, 50 + z});
+            p.paint();
+            w.runFrame(1.f / 60);
+        }
+        p.state = FieldWorkState::Sown;
+        tool.transform().setPosition({97, 0, 48});
+        p.paint();
+        for (int i = 0; i < 12; ++i) w.runFrame(1.f / 60);
+    };
+    play(world, *tool, *painter);
+    const Mesh& before = *f.get<MeshFilter>()->mesh();
+    const std::size_t trianglesBefore = before.triangleCount();
+    play(headless, t, painter2);
+    for (int r = 0; r < field->rows(); ++r)
+        for (int c = 0; c < field->columns(); ++c) {
+            ASSERT_EQ(field2.sample(c, r), field->sample(c, r)) << c << ", " << r;
+            ASSERT_EQ(field2.colorAt(c, r), field->colorAt(c, r)) << c << ", " << r;
+        }
+    EXPECT_EQ(f.get<MeshFilter>()->mesh()->triangleCount(), trianglesBefore) << "the mesh waited";
+
+    headless.setFramesDrawn(true);
+    for (int i = 0; i < 12; ++i) headless.runFrame(1.f / 60);
+    const Mesh& drawn = *field->object().get<MeshFilter>()->mesh();
+    const Mesh& caught = *f.get<MeshFilter>()->mesh();
+    EXPECT_GT(caught.triangleCount(), trianglesBefore);
+    EXPECT_EQ(caught.vertices(), drawn.vertices());
+    EXPECT_EQ(caught.colors(), drawn.colors());
+    EXPECT_EQ(caught.indices(), drawn.indices());
+    headless.clear();
+}
+
+// The mesh joins cells that look alike and leaves out see-through ones, yet shows the same picture
+// as a quad per cell: checked at points all over the field, in and between cells.
+TEST_F(FieldPaintTest, TheJoinedMeshShowsWhatACellByCellOneWould) {
+    painter->state = FieldWorkState::Harvested;
+    for (float z : {47.5f, 48.5f, 49.5f, 50.5f}) {  // a pass along z over columns 4-6, then a spot
+        tool->transform().setPosition({100, 0, z});
+        painter->paint();
+    }
+    painter->state = FieldWorkState::Watered;
+    tool->transform().setPosition({102, 0, 51.5f});
+    painter->paint();
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+
+    const Mesh& mesh = *field->object().get<MeshFilter>()->mesh();
+    const int cells = (field->columns() - 1) * (field->rows() - 1);
+    EXPECT_LT(mesh.triangleCount(), static_cast<std::size_t>(cells)) << "fewer than half the triangles of a full grid";
+    // The colour the mesh shows at a local point (x, z), or nothing where no triangle lies.
+    const auto shown = [&](glm::vec2 p) -> std::optional<glm::vec4> {
+        const auto& v = mesh.vertices();
+        const auto& i = mesh.indices();
+        for (std::size_t t = 0; t < i.size(); t += 3) {
+            const glm::vec2 a(v[i[t]].x, v[i[t]].z), b(v[i[t + 1]].x, v[i[t + 1]].z), c(v[i[t + 2]].x, v[i[t + 2]].z);
+            const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            const float wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / area;
+            const float wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / area;
+            if (wb < -1e-4f || wc < -1e-4f || wb + wc > 1 + 1e-4f) continue;
+            return mesh.colors()[i[t]] * (1 - wb - wc) + mesh.colors()[i[t + 1]] * wb + mesh.colors()[i[t + 2]] * wc;
+        }
+        return std::nullopt;
+    };
+    // A quad per cell, split along its (c, r)-(c + 1, r + 1) diagonal.
+    const auto perCell = [&](glm::vec2 p) {
+        const float fx = p.x + 5, fz = p.y + 3;
+        const int c = std::min(static_cast<int>(fx), 9), r = std::min(static_cast<int>(fz), 5);
+        const float u = fx - static_cast<float>(c), w = fz - static_cast<float>(r);
+        if (u >= w) return field->colorAt(c, r) * (1 - u) + field->colorAt(c + 1, r + 1) * w + field->colorAt(c + 1, r) * (u - w);
+        return field->colorAt(c, r) * (1 - w) + field->colorAt(c + 1, r + 1) * u + field->colorAt(c, r + 1) * (w - u);
+    };
+    int painted = 0;
+    for (float x = -5; x <= 5; x += 0.25f)
+        for (float z = -3; z <= 3; z += 0.25f) {
+            const glm::vec4 want = perCell({x, z});
+            const auto got = shown({x, z});
+            if (want.a == 0) continue;  // see-through either way
+            ++painted;
+            ASSERT_TRUE(got) << "nothing drawn at " << x << ", " << z;
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR((*got)[k], want[k], 1e-4f) << "at " << x << ", " << z;
+        }
+    EXPECT_GT(painted, 100);
 }
 
 }  // namespace
