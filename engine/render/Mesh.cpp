@@ -50,12 +50,6 @@ void Mesh::setColors(std::span<const glm::vec4> colors) {
     ++version_;
 }
 
-void Mesh::setColors(std::size_t first, std::span<const glm::vec4> colors) {
-    assert(first + colors.size() <= colors_.size() && "colours in place need the colours");
-    std::copy(colors.begin(), colors.end(), colors_.begin() + static_cast<std::ptrdiff_t>(first));
-    ++version_;
-}
-
 void Mesh::clear() {
     vertices_.clear();
     colors_.clear();
