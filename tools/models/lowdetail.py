@@ -151,22 +151,12 @@ def sunflower_far(stage):
     return Node("SunFlower", None, children=[Node("Plant", m)])
 
 
-def stubble_far():
-    """Four low ridges on the cut strip, where the near patch has sixteen stalks."""
-    m = Mesh()
-    for j in range(4):
-        z = -0.375 + 0.25 * j
-        m.prism([(-0.06, 0.0), (0.06, 0.0), (0.0, 0.12)], "x", (0, 0, z), 1.0, P.STRAW)
-    m.face([(-0.5, 0.01, -0.06), (-0.5, 0.01, 0.06), (0.5, 0.01, 0.06), (0.5, 0.01, -0.06)], shade(P.STRAW, 0.85))
-    return Node("Stubble", None, children=[Node("Patch", m)])
-
-
 def far_crops():
-    """The far model of every crop stage and of the stubble, by file name: <model>_far."""
+    """The far model of every crop stage, by file name: <model>_far. (The stubble is light enough
+    as it is.)"""
     models = {}
     for stage in scenery.CROP_STAGES:
         models["wheat_%s_far" % stage] = wheat_far(stage)
         models["corn_%s_far" % stage] = corn_far(stage)
         models["sunflower_%s_far" % stage] = sunflower_far(stage)
-    models["stubble_far"] = stubble_far()
     return models
