@@ -29,16 +29,19 @@ struct AutopilotSession::State {
     std::FILE* out;
     Autopilot pilot;
 
+    // A level's figures: its game seconds, the wall seconds of its play (from its first frame to
+    // its end) and those before it (its scene load; from the menus, the walk through them too).
     struct Figure {
         AutopilotLevel level;
-        double game = 0, wall = 0;
+        double game = 0, wall = 0, before = 0;
     };
     std::vector<Figure> figures;
     bool allCompleted = true;
     bool begun = false, playing = false, over = false;
     std::size_t modeIndex = 0;
     int level = 1, last = 1;
-    double wallStart = 0;
+    double wallStart = 0;  // when the level was asked for
+    double playStart = 0;  // when its first frame began (its scene loaded)
     // From the menu: the walk to the current level (and home after it).
     enum class Walk { None, ToLevel, Home } walk = Walk::None;
     std::unique_ptr<MenuWalker> walker;
@@ -82,6 +85,7 @@ struct AutopilotSession::State {
             return true;
         }
         pilot.begin({mode, level});
+        playStart = wallNow();
         countLevels(first, mode);
         playing = true;
         return true;
@@ -118,6 +122,7 @@ struct AutopilotSession::State {
         }
         walk = Walk::None;
         pilot.adopt(target);
+        playStart = wallNow();
         countLevels(plan.level.value_or(1), target.mode);
         const GameManager& gm = GameManager::Instance();
         if (gm.modeType != target.mode || gm.currentLevelNumber != target.level)
@@ -128,7 +133,8 @@ struct AutopilotSession::State {
 
     void report() {
         const AutopilotOutcome& o = pilot.outcome();
-        figures.push_back({o.level, o.gameSeconds, wallNow() - wallStart});
+        const double end = wallNow();
+        figures.push_back({o.level, o.gameSeconds, end - playStart, playStart - wallStart});
         if (plan.narrate) std::fprintf(out, "\n");
         std::fprintf(out, "%s\n", o.line().c_str());
         if (plan.narrate) std::fprintf(out, "\n");
@@ -140,17 +146,21 @@ struct AutopilotSession::State {
     void printFigures() {
         if (!plan.figures || figures.empty()) return;
         std::fprintf(out, "speed (game seconds per wall second):\n");
-        double slowest = std::numeric_limits<double>::infinity(), game = 0, wall = 0;
+        std::fprintf(out, "  (each level's play, from its first frame to its end; the scene load before it apart)\n");
+        double slowest = std::numeric_limits<double>::infinity(), game = 0, wall = 0, before = 0;
         for (const Figure& f : figures) {
             const double factor = f.wall > 0 ? f.game / f.wall : 0;
             slowest = std::min(slowest, factor);
             game += f.game;
             wall += f.wall;
-            std::fprintf(out, "  %s %d: %.0f s in %.2f s: %.0fx\n", modeName(f.level.mode).c_str(), f.level.level,
-                         f.game, f.wall, factor);
+            before += f.before;
+            std::fprintf(out, "  %s %d: %.0f s in %.3f s: %.0fx (load %.3f s)\n", modeName(f.level.mode).c_str(),
+                         f.level.level, f.game, f.wall, factor, f.before);
         }
         std::fprintf(out, "  all: %.0f s in %.2f s: %.0fx (slowest level %.0fx)\n", game, wall,
                      wall > 0 ? game / wall : 0, slowest);
+        std::fprintf(out, "  all with the loads: %.0f s in %.2f s: %.0fx\n", game, wall + before,
+                     wall + before > 0 ? game / (wall + before) : 0);
         std::fflush(out);
     }
 

@@ -176,8 +176,9 @@ void SceneRenderer::prepareLights(const World& world) {
 
 // ---------------------------------------------------------------- drawing
 
-void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
+void SceneRenderer::render(const World& world, glm::ivec2 framebuffer, GLuint target) {
     ++frame_;
+    target_ = target;
     stats_ = {};
     sweepMeshes();
     gather(world);
@@ -329,7 +330,7 @@ void SceneRenderer::prepareSunShadows(const View& v) {
         }
     stats_.shadowCasters = static_cast<int>(sunShadows_.casterCount());
     sunShadows_.draw(stats_.drawCalls, stats_.triangles);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     sunShadowsReady_ = true;
 }
 

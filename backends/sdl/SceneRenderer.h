@@ -74,8 +74,9 @@ public:
     bool init(std::string& error);
     Textures& textures() { return textures_; }
 
-    // Draws the world into the default framebuffer of `framebuffer` pixels.
-    void render(const World& world, glm::ivec2 framebuffer);
+    // Draws the world into `target` (the window's framebuffer by default) of `framebuffer` pixels,
+    // which stays bound afterwards.
+    void render(const World& world, glm::ivec2 framebuffer, GLuint target = 0);
 
     // After render(): whether there was a mini-map view this frame, and the level's picture.
     bool hasMiniMap() const { return miniMapDrawn_; }
@@ -176,6 +177,7 @@ private:
     MiniMapRefresh miniMapRefresh_;
     std::array<glm::vec2, 4> miniMapCorners_{};
     bool ready_ = false;
+    GLuint target_ = 0;  // the framebuffer this frame draws into
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::int64_t frame_ = 0;

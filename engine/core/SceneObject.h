@@ -2,6 +2,7 @@
 // A node of a scene: name, tag, its own active flag, a parent, children, a transform and an
 // ordered list of components. Scenes own their objects; everyone else holds Ref<SceneObject>.
 #include "engine/base/Ref.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -68,7 +69,7 @@ public:
     template <class T>
     T* get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) return t;
+            if (T* t = componentCast<std::remove_cv_t<T>>(c.get()); t && !isComponentGone(*c)) return t;
         return nullptr;
     }
     template <class T>
@@ -81,7 +82,7 @@ public:
     template <class T, class Visit>
     void visitAll(Visit&& visit) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isComponentGone(*c)) visit(t);
+            if (T* t = componentCast<std::remove_cv_t<T>>(c.get()); t && !isComponentGone(*c)) visit(t);
     }
     // Depth first through this object and its descendants.
     template <class T>

@@ -16,6 +16,7 @@
 // Passes walk the state as it was when they began: what is enabled during a pass waits for the
 // next frame, what is disabled or destroyed during it is skipped.
 #include "engine/base/Ref.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -123,8 +124,10 @@ public:
     // visit must not enable or disable components of type T.
     template <class T, class Visit>
     void forEachLive(Visit&& visit) const {
-        const std::vector<Component*>& list = liveOfType(typeid(T), [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; });
-        for (std::size_t i = 0; i < list.size(); ++i) visit(static_cast<T*>(list[i]));
+        using U = std::remove_cv_t<T>;
+        const std::vector<Component*>& list =
+            liveOfType(typeSlot<LiveOfType, U>(), [](Component& c) { return componentCast<U>(&c) != nullptr; });
+        for (std::size_t i = 0; i < list.size(); ++i) visit(componentCast<U>(list[i]));
     }
     // Visits every object of the running scenes, depth first; stops when `visit` returns true.
     template <class Visit>
@@ -138,11 +141,15 @@ public:
     // Engine services (input, physics, the scene loader...) that components reach through their
     // world. The world does not own them.
     template <class T>
-    void provide(T* service) { services_[typeid(T)] = service; }
+    void provide(T* service) {
+        const std::size_t slot = typeSlot<ServiceSlots, T>();
+        if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
+    }
     template <class T>
     T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = typeSlot<ServiceSlots, T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     // ---- the frame ----
@@ -150,6 +157,11 @@ public:
     void removeSystem(WorldSystem& system);
     void runFrame(float realSeconds);
     bool inFrame() const { return inFrame_; }
+    // Whether anything draws this world's frames (a window does; headless runs do not). Parts whose
+    // work only makes the picture (a mesh rebuilt to be drawn) may leave it undone while nothing
+    // draws; whatever game rules, tests and scripts read stays the same either way.
+    bool framesDrawn() const { return framesDrawn_; }
+    void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
     // Live components in the order they went live (for systems that dispatch their own messages).
     std::size_t liveComponentCount() const;
     // Disables and destroys everything; used at shutdown.
@@ -211,7 +223,8 @@ private:
     std::unique_ptr<Scene> persistentScene_;
     std::unique_ptr<Scene> pendingScene_;
     std::vector<WorldSystem*> systems_;
-    std::unordered_map<std::type_index, void*> services_;
+    struct ServiceSlots;
+    std::vector<void*> services_;  // by typeSlot<ServiceSlots, T>
 
     // The components to call at each moment (physics step, frame, late frame), in the order they
     // went live; nulls mark those that stopped being live or turned out not to use the moment,
@@ -221,12 +234,12 @@ private:
     std::size_t liveCount_ = 0;
     // Live components of the types forEachLive was asked for.
     struct LiveOfType {
-        std::type_index type;
         bool (*matches)(Component&);
         std::vector<Component*> live;
     };
     mutable std::vector<std::unique_ptr<LiveOfType>> liveOfType_;
-    const std::vector<Component*>& liveOfType(std::type_index type, bool (*matches)(Component&)) const;
+    mutable std::vector<LiveOfType*> liveBySlot_;  // by typeSlot<LiveOfType, T>; null: not asked for yet
+    const std::vector<Component*>& liveOfType(std::size_t slot, bool (*matches)(Component&)) const;
     void runMoment(int moment);
     void compactMoments();
     std::vector<Ref<Component>> firstFrameQueue_;
@@ -238,6 +251,7 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<PendingDestroy> dueDestroys_;  // flushDestructions' working list
     bool inFrame_ = false;
+    bool framesDrawn_ = true;
     // Moments running outside a frame (scene start, activation, adding components): destruction
     // asked for meanwhile waits until the outermost of them has returned.
     int dispatchDepth_ = 0;

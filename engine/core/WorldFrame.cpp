@@ -96,16 +96,17 @@ void World::runFrame(float realSeconds) {
     applySceneSwitch();
 }
 
-const std::vector<Component*>& World::liveOfType(std::type_index type, bool (*matches)(Component&)) const {
-    for (const auto& t : liveOfType_)
-        if (t->type == type) return t->live;
+const std::vector<Component*>& World::liveOfType(std::size_t slot, bool (*matches)(Component&)) const {
+    if (slot < liveBySlot_.size() && liveBySlot_[slot]) return liveBySlot_[slot]->live;
     // The first time: those live now, depth first in file order; later ones join the end.
-    auto t = std::make_unique<LiveOfType>(LiveOfType{type, matches, {}});
+    auto t = std::make_unique<LiveOfType>(LiveOfType{matches, {}});
     visitObjects([&](SceneObject& o) {
         for (const auto& c : o.components_)
             if (c->live_ && matches(*c)) t->live.push_back(c.get());
         return false;
     });
+    if (slot >= liveBySlot_.size()) liveBySlot_.resize(slot + 1, nullptr);
+    liveBySlot_[slot] = t.get();
     liveOfType_.push_back(std::move(t));
     return liveOfType_.back()->live;
 }

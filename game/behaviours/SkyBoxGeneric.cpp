@@ -15,7 +15,14 @@ void SkyBoxGeneric::onFrame() {
     if (!useSkyRotation) return;
     rotaionValue += time().delta();
     if (rotaionValue >= 360) rotaionValue = useSkyRestart ? 0.f : -360.f;
-    if (RenderSettings* settings = RenderSettings::of(world())) settings->setSkyRotation(rotaionValue);
+    // The scene's settings are looked up again only when the ones found last went away: finding
+    // them walks the scene.
+    RenderSettings* settings = settings_.get();
+    if (!settings || settings->isDestroyed() || !settings->object().activeInHierarchy()) {
+        settings = RenderSettings::of(world());
+        settings_ = settings;
+    }
+    if (settings) settings->setSkyRotation(rotaionValue);
 }
 
 void SkyBoxGeneric::reflect(TypeRegistry& r) {

@@ -1,9 +1,12 @@
 #pragma once
 // Turns the scene's sky one degree per game second, wrapping at 360 back to 0 (useSkyRestart)
 // or on from -360. Without useSkyRotation it removes itself when enabled.
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
 namespace furrow {
+
+class RenderSettings;
 
 class SkyBoxGeneric : public Component {
 public:
@@ -16,6 +19,9 @@ public:
 protected:
     void onEnabled() override;
     void onFrame() override;
+
+private:
+    Ref<RenderSettings> settings_;
 };
 
 }  // namespace furrow

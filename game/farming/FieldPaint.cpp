@@ -17,6 +17,7 @@ void FieldPaint::layout() {
     columns_ = std::max(2, static_cast<int>(std::lround(size.x / cell)) + 1);
     rows_ = std::max(2, static_cast<int>(std::lround(size.y / cell)) + 1);
     samples_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+    recolorAll_ = true;
     if (MeshFilter* filter = object().get<MeshFilter>()) {
         filter->customMesh();
         recolor();
@@ -57,7 +58,15 @@ int FieldPaint::stamp(FieldWorkState state, glm::vec3 centre, glm::vec3 right, g
             s |= bit;
             ++changed;
         }
-    if (changed) dirty_ = true;
+    if (changed) {
+        if (dirtyC1_ < dirtyC0_) {
+            dirtyC0_ = c0, dirtyC1_ = c1, dirtyR0_ = r0, dirtyR1_ = r1;
+        } else {
+            dirtyC0_ = std::min(dirtyC0_, c0), dirtyC1_ = std::max(dirtyC1_, c1);
+            dirtyR0_ = std::min(dirtyR0_, r0), dirtyR1_ = std::max(dirtyR1_, r1);
+        }
+        dirty_ = true;
+    }
     return changed;
 }
 
@@ -91,10 +100,24 @@ void FieldPaint::recolor() {
     MeshFilter* filter = object().get<MeshFilter>();
     if (!filter || !filter->hasCustomMesh()) return;
     std::vector<glm::vec4>& colors = colors_;  // kept: a repaint allocates nothing
-    colors.resize(samples_.size());
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < columns_; ++c)
-            colors[static_cast<std::size_t>(r * columns_ + c)] = colorOf(sample(c, r), c, r);
+    const auto at = [&](int c, int r) { return static_cast<std::size_t>(r * columns_ + c); };
+    if (recolorAll_ || colors.size() != samples_.size()) {
+        colors.resize(samples_.size());
+        dirtyC0_ = dirtyR0_ = 0;
+        dirtyC1_ = columns_ - 1;
+        dirtyR1_ = rows_ - 1;
+        recolorAll_ = false;
+    }
+    // The colours of the samples stamped since the last refresh; the others keep theirs.
+    for (int r = dirtyR0_; r <= dirtyR1_; ++r)
+        for (int c = dirtyC0_; c <= dirtyC1_; ++c) colors[at(c, r)] = colorOf(sample(c, r), c, r);
+    dirtyC0_ = dirtyR0_ = 0;
+    dirtyC1_ = dirtyR1_ = -1;
+    dirty_ = false;
+    sinceRefresh_ = 0;
+    // The mesh only makes the picture: while nothing draws (headless) it waits until something does.
+    meshStale_ = !world().framesDrawn();
+    if (meshStale_) return;
     const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[static_cast<std::size_t>(r * columns_ + c)]; };
     const auto position = [&](int c, int r) {
         return glm::vec3(-size.x / 2 + size.x * static_cast<float>(c) / static_cast<float>(columns_ - 1), 0,
@@ -125,12 +148,10 @@ void FieldPaint::recolor() {
     // it among the other see-through things as before, whatever part is painted.
     vertices_.insert(vertices_.end(), {position(0, 0), position(columns_ - 1, rows_ - 1)});
     vertexColors_.insert(vertexColors_.end(), 2, glm::vec4(0));
-    normals_.resize(vertices_.size(), glm::vec3(0, 1, 0));  // all of them point up
+    normals_.assign(vertices_.size(), glm::vec3(0, 1, 0));
     Mesh& mesh = filter->customMesh();
     mesh.set(vertices_, {}, triangles_, normals_);
     mesh.setColors(vertexColors_);
-    dirty_ = false;
-    sinceRefresh_ = 0;
 }
 
 glm::vec4 FieldPaint::colorAt(int column, int row) const {
@@ -140,7 +161,7 @@ glm::vec4 FieldPaint::colorAt(int column, int row) const {
 
 void FieldPaint::onLateFrame() {
     sinceRefresh_ += world().time().delta();
-    if (dirty_ && sinceRefresh_ >= refreshInterval) recolor();
+    if ((dirty_ || (meshStale_ && world().framesDrawn())) && sinceRefresh_ >= refreshInterval) recolor();
 }
 
 void FieldPaint::reflect(TypeRegistry& r) {
