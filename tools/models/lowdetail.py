@@ -158,10 +158,20 @@ def sunflower_far(stage):
     return Node("SunFlower", None, children=[Node("Plant", m)])
 
 
+def tree_far():
+    """The broadleaf tree of scenery.py with a three-sided trunk and coarser crowns (the pine is
+    light enough as it is)."""
+    m = Mesh()
+    _shell(m, 3, 0.25, 0.18, 0, 2.8, P.BARK)
+    m.sphere((0, 3.9, 0), 1.7, P.LEAVES, rings=3, segments=6, squash=0.9)
+    m.sphere((0.9, 3.3, 0.5), 1.0, shade(P.LEAVES, 0.9), rings=2, segments=4)
+    return Node("Tree", None, children=[Node("Tree", m)])
+
+
 def far_crops():
-    """The far model of every crop stage, by file name: <model>_far. (The stubble is light enough
-    as it is.)"""
-    models = {}
+    """The far model of every crop stage and of the broadleaf tree, by file name: <model>_far. (The
+    stubble is light enough as it is.)"""
+    models = {"tree_far": tree_far()}
     for stage in scenery.CROP_STAGES:
         models["wheat_%s_far" % stage] = wheat_far(stage)
         models["corn_%s_far" % stage] = corn_far(stage)
