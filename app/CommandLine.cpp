@@ -326,6 +326,7 @@ int runFurrow(const CommandLineOptions& options) {
                 return *code;
             }
         }
+        runtime.world().setFramesDrawn(false);  // from here on headless: nothing draws the frames
         if (!autopilot && !demonstration && !startFirstScene(runtime, options)) return 2;
 
         int code = 0;

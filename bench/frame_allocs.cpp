@@ -164,6 +164,7 @@ void headlessDriving(benchmark::State& state) {
     FrameCounter counter{headlessSpan};
     for (auto _ : state) {
         Runtime runtime(settingsIn(freshDataDirectory("furrow-bench-allocs")));
+        runtime.world().setFramesDrawn(false);  // as the headless runner: nothing draws
         AutopilotSession session(runtime, wheat4(), stderr);
         while (!counter.done) {
             counter.beforeFrame();

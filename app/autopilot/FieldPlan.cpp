@@ -215,11 +215,14 @@ void Autopilot::Impl::planLanes(V2 pos) {
 // objects cover (the lanes run along its longer side); the whole area when none show.
 Rect Autopilot::Impl::workRect(const Rect& a) {
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-    for (const SceneObject* o : world().findAllWithTag(workedTag(kind)))
-        for (const Collider* c : o->getAll<Collider>()) {
-            if (!c->isLive()) continue;
+    // The tagged objects and their colliders are visited in place: no lists are built.
+    const std::string_view tag = workedTag(kind);
+    world().visitObjects([&](const SceneObject& o) {
+        if (!o.activeInHierarchy() || !o.hasTag(tag)) return false;
+        o.visitAll<Collider>([&](const Collider* c) {
+            if (!c->isLive()) return;
             const auto r = footprint(*c);
-            if (!r || !a.contains(r->centre)) continue;
+            if (!r || !a.contains(r->centre)) return;
             for (float su : {-1.f, 1.f})
                 for (float sw : {-1.f, 1.f}) {
                     const V2 l = a.local(r->at(su * r->hu, sw * r->hw));
@@ -228,7 +231,9 @@ Rect Autopilot::Impl::workRect(const Rect& a) {
                     y0 = std::min(y0, l.y);
                     y1 = std::max(y1, l.y);
                 }
-        }
+        });
+        return false;
+    });
     if (x0 > x1) return a;
     x0 = std::max(x0, -a.hu);
     x1 = std::min(x1, a.hu);

@@ -61,6 +61,9 @@ public:
     static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
     static constexpr float farVersionFrom = 30;  // metres
+    // Nothing that receives shadows stands lower (casters whose shadow misses the view are left out).
+    static constexpr float shadowGround = -2;
+    static constexpr float lowestCaster = 0.25f;  // metres high; lower things cast no shadow
 
     SceneRenderer() = default;
     ~SceneRenderer();

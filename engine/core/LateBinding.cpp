@@ -27,7 +27,7 @@ Component* findComponentByClass(const World& world, std::string_view className) 
     return found;
 }
 
-Value callOperation(Component* target, std::string_view operation, std::vector<Value> args) {
+Value callOperation(Component* target, std::string_view operation, std::span<const Value> args) {
     if (!target) return {};
     const TypeRegistry& registry = target->world().registry();
     const ClassInfo* info = registry.classOf(*target);

@@ -4,6 +4,7 @@
 // Game pieces use this to talk to pieces that a scene may or may not contain.
 #include "engine/reflect/Value.h"
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,14 @@ Component* componentByClass(const SceneObject& object, std::string_view classNam
 
 // Calls `operation` on `target` with `args`. A null target does nothing and returns none; a call
 // that fails (no such operation, wrong arguments) is logged and returns none.
-Value callOperation(Component* target, std::string_view operation, std::vector<Value> args = {});
+Value callOperation(Component* target, std::string_view operation, std::span<const Value> args);
+// The same with the arguments written in place ({a, b}: no list is allocated) or in a vector.
+inline Value callOperation(Component* target, std::string_view operation, std::initializer_list<Value> args = {}) {
+    return callOperation(target, operation, std::span<const Value>(args.begin(), args.size()));
+}
+inline Value callOperation(Component* target, std::string_view operation, const std::vector<Value>& args) {
+    return callOperation(target, operation, std::span<const Value>(args));
+}
 // Reads or writes a registered field or property by name; failures are logged.
 Value readField(const Component* target, std::string_view field);
 bool writeField(Component* target, std::string_view field, const Value& value);

@@ -157,6 +157,11 @@ public:
     void removeSystem(WorldSystem& system);
     void runFrame(float realSeconds);
     bool inFrame() const { return inFrame_; }
+    // Whether anything draws this world's frames (a window does; headless runs do not). Parts whose
+    // work only makes the picture (a mesh rebuilt to be drawn) may leave it undone while nothing
+    // draws; whatever game rules, tests and scripts read stays the same either way.
+    bool framesDrawn() const { return framesDrawn_; }
+    void setFramesDrawn(bool drawn) { framesDrawn_ = drawn; }
     // Live components in the order they went live (for systems that dispatch their own messages).
     std::size_t liveComponentCount() const;
     // Disables and destroys everything; used at shutdown.
@@ -246,6 +251,7 @@ private:
     std::vector<PendingDestroy> pendingDestroys_;
     std::vector<PendingDestroy> dueDestroys_;  // flushDestructions' working list
     bool inFrame_ = false;
+    bool framesDrawn_ = true;
     // Moments running outside a frame (scene start, activation, adding components): destruction
     // asked for meanwhile waits until the outermost of them has returned.
     int dispatchDepth_ = 0;

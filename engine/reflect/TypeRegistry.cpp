@@ -170,28 +170,32 @@ int fit(const TypeDesc& parameter, const Value& arg) {
 
 const OperationInfo* TypeRegistry::chooseOperation(const ClassInfo& info, std::string_view name,
                                                    std::span<const Value> args, std::string& error) const {
-    auto candidates = findOperations(info, name);
-    if (candidates.empty()) {
-        error = info.name + " has no operation \"" + std::string(name) + "\"";
-        return nullptr;
-    }
+    // Walks the operations in place (no list of candidates): late-bound calls run every frame.
     const OperationInfo* best = nullptr;
     int bestScore = -1;
-    for (const OperationInfo* op : candidates) {
-        if (op->parameters.size() != args.size()) continue;
-        int score = 0;
-        bool ok = true;
-        for (std::size_t i = 0; i < args.size() && ok; ++i) {
-            const int f = fit(*op->parameters[i], args[i]);
-            ok = f > 0;
-            score += f;
+    bool named = false;
+    for (const ClassInfo* c = &info; c; c = baseOf(*c))
+        for (const OperationInfo& op : c->operations) {
+            if (op.name != name) continue;
+            named = true;
+            if (op.parameters.size() != args.size()) continue;
+            int score = 0;
+            bool ok = true;
+            for (std::size_t i = 0; i < args.size() && ok; ++i) {
+                const int f = fit(*op.parameters[i], args[i]);
+                ok = f > 0;
+                score += f;
+            }
+            if (ok && score > bestScore) { best = &op; bestScore = score; }
         }
-        if (ok && score > bestScore) { best = op; bestScore = score; }
+    if (!named) {
+        error = info.name + " has no operation \"" + std::string(name) + "\"";
+        return nullptr;
     }
     if (!best) {
         error = info.name + "." + std::string(name) + " has no form taking " + std::to_string(args.size()) +
                 " argument(s) of these kinds";
-        for (const OperationInfo* op : candidates) {
+        for (const OperationInfo* op : findOperations(info, name)) {
             error += "; one takes (";
             for (std::size_t i = 0; i < op->parameters.size(); ++i)
                 error += std::string(i ? ", " : "") + std::string(kindName(op->parameters[i]->kind));

@@ -47,8 +47,6 @@ public:
     void clear();
     // Empty or one colour per vertex; set() drops the colours, so call this after it.
     void setColors(std::span<const glm::vec4> colors);
-    // Rewrites the colours of the vertices from `first` on, in place (the mesh has its colours).
-    void setColors(std::size_t first, std::span<const glm::vec4> colors);
     // Smooth normals: each vertex gets the area-weighted average of its triangles' normals.
     void recalculateNormals();
 

@@ -9,8 +9,8 @@
 
 namespace furrow {
 
-void callSoundManager(const World& world, std::string_view operation, std::vector<Value> args) {
-    callOperation(findComponentByClass(world, "SoundManager"), operation, std::move(args));
+void callSoundManager(const World& world, std::string_view operation, std::initializer_list<Value> args) {
+    callOperation(findComponentByClass(world, "SoundManager"), operation, args);
 }
 
 void playAlertSound(const World& world) { callSoundManager(world, "PlayAlertSound", {Value(false)}); }

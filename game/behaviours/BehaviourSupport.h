@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,7 @@ class Component;
 class World;
 
 // Calls `operation` on the scene's SoundManager; nothing happens while the scene has none.
-void callSoundManager(const World& world, std::string_view operation, std::vector<Value> args = {});
+void callSoundManager(const World& world, std::string_view operation, std::initializer_list<Value> args = {});
 // SoundManager.PlayAlertSound(false): one random alert clip.
 void playAlertSound(const World& world);
 

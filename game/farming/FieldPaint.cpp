@@ -17,7 +17,7 @@ void FieldPaint::layout() {
     columns_ = std::max(2, static_cast<int>(std::lround(size.x / cell)) + 1);
     rows_ = std::max(2, static_cast<int>(std::lround(size.y / cell)) + 1);
     samples_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
-    colors_.clear();  // a new layout colours every sample again
+    recolorAll_ = true;
     if (MeshFilter* filter = object().get<MeshFilter>()) {
         filter->customMesh();
         recolor();
@@ -101,19 +101,24 @@ void FieldPaint::recolor() {
     if (!filter || !filter->hasCustomMesh()) return;
     std::vector<glm::vec4>& colors = colors_;  // kept: a repaint allocates nothing
     const auto at = [&](int c, int r) { return static_cast<std::size_t>(r * columns_ + c); };
-    if (colors.size() != samples_.size()) {
-        // A new layout: every sample.
+    if (recolorAll_ || colors.size() != samples_.size()) {
         colors.resize(samples_.size());
-        for (int r = 0; r < rows_; ++r)
-            for (int c = 0; c < columns_; ++c) colors[at(c, r)] = colorOf(sample(c, r), c, r);
-    } else {
-        // Only the samples worked since the last refresh change colour.
-        for (int r = dirtyR0_; r <= dirtyR1_; ++r)
-            for (int c = dirtyC0_; c <= dirtyC1_; ++c) colors[at(c, r)] = colorOf(sample(c, r), c, r);
+        dirtyC0_ = dirtyR0_ = 0;
+        dirtyC1_ = columns_ - 1;
+        dirtyR1_ = rows_ - 1;
+        recolorAll_ = false;
     }
+    // The colours of the samples stamped since the last refresh; the others keep theirs.
+    for (int r = dirtyR0_; r <= dirtyR1_; ++r)
+        for (int c = dirtyC0_; c <= dirtyC1_; ++c) colors[at(c, r)] = colorOf(sample(c, r), c, r);
     dirtyC0_ = dirtyR0_ = 0;
     dirtyC1_ = dirtyR1_ = -1;
-    const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[at(c, r)]; };
+    dirty_ = false;
+    sinceRefresh_ = 0;
+    // The mesh only makes the picture: while nothing draws (headless) it waits until something does.
+    meshStale_ = !world().framesDrawn();
+    if (meshStale_) return;
+    const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[static_cast<std::size_t>(r * columns_ + c)]; };
     const auto position = [&](int c, int r) {
         return glm::vec3(-size.x / 2 + size.x * static_cast<float>(c) / static_cast<float>(columns_ - 1), 0,
                          -size.y / 2 + size.y * static_cast<float>(r) / static_cast<float>(rows_ - 1));
@@ -147,8 +152,6 @@ void FieldPaint::recolor() {
     Mesh& mesh = filter->customMesh();
     mesh.set(vertices_, {}, triangles_, normals_);
     mesh.setColors(vertexColors_);
-    dirty_ = false;
-    sinceRefresh_ = 0;
 }
 
 glm::vec4 FieldPaint::colorAt(int column, int row) const {
@@ -158,7 +161,7 @@ glm::vec4 FieldPaint::colorAt(int column, int row) const {
 
 void FieldPaint::onLateFrame() {
     sinceRefresh_ += world().time().delta();
-    if (dirty_ && sinceRefresh_ >= refreshInterval) recolor();
+    if ((dirty_ || (meshStale_ && world().framesDrawn())) && sinceRefresh_ >= refreshInterval) recolor();
 }
 
 void FieldPaint::reflect(TypeRegistry& r) {

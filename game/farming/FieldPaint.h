@@ -9,8 +9,9 @@
 //
 // stamp() marks the samples under a tool's footprint; the mesh is recoloured at most
 // `refreshInterval` seconds apart (late frame), so a tool working every physics step costs one
-// upload every few frames. A recolour rewrites only the rectangle of samples stamped since the
-// last one.
+// upload every few frames. A refresh works out again only the colours of the samples stamped
+// since the last one; while nothing draws the world's frames (headless) the mesh is not rebuilt,
+// the samples and their colours (colorAt) stay up to date.
 #include "engine/core/Component.h"
 
 #include <glm/glm.hpp>
@@ -71,6 +72,8 @@ private:
     bool dirty_ = false;
     // The samples stamped since the last recolour: columns and rows, both ends included.
     int dirtyC0_ = 0, dirtyC1_ = -1, dirtyR0_ = 0, dirtyR1_ = -1;
+    bool recolorAll_ = true;  // after a layout: every sample
+    bool meshStale_ = false;  // the colours were worked out while nothing drew: the mesh is behind them
     float sinceRefresh_ = 0;
 };
 

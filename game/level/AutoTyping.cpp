@@ -36,7 +36,7 @@ std::size_t AutoTyping::messageLength(std::string_view message) {
     return units;
 }
 
-std::string AutoTyping::messagePrefix(std::string_view message, std::size_t units) {
+std::size_t AutoTyping::prefixBytes(std::string_view message, std::size_t units) {
     std::size_t bytes = 0, taken = 0;
     while (bytes < message.size()) {
         const Unit u = nextCharacter(message.substr(bytes));
@@ -44,7 +44,11 @@ std::string AutoTyping::messagePrefix(std::string_view message, std::size_t unit
         taken += u.units;
         bytes += u.bytes;
     }
-    return std::string(message.substr(0, bytes));
+    return bytes;
+}
+
+std::string AutoTyping::messagePrefix(std::string_view message, std::size_t units) {
+    return std::string(message.substr(0, prefixBytes(message, units)));
 }
 
 void AutoTyping::onCreated() {
@@ -114,7 +118,7 @@ Routine AutoTyping::TypeIn(std::string msg, Ref<Text> texttoshow) {
     co_await wait::seconds(startDelay);
     const std::size_t n = messageLength(msg);
     for (std::size_t i = 0; i <= n; ++i) {
-        if (Text* t = texttoshow.get()) t->text = messagePrefix(msg, i);
+        if (Text* t = texttoshow.get()) t->text.assign(msg, 0, prefixBytes(msg, i));  // in place: no new string
         playStepSound();
         co_await wait::seconds(typingDelay);
     }
@@ -125,7 +129,7 @@ Routine AutoTyping::TypeOut(std::string msg, Ref<Text> texttoshow) {
     if (Text* t = texttoshow.get()) t->text.clear();
     co_await wait::seconds(startDelay);
     for (std::size_t i = messageLength(msg) + 1; i-- > 0;) {
-        if (Text* t = texttoshow.get()) t->text = messagePrefix(msg, i);
+        if (Text* t = texttoshow.get()) t->text.assign(msg, 0, prefixBytes(msg, i));  // in place: no new string
         playStepSound();
         co_await wait::seconds(typingDelay);
     }

@@ -49,6 +49,8 @@ public:
     // The message's length in 16-bit code units, and its first `units` units.
     static std::size_t messageLength(std::string_view message);
     static std::string messagePrefix(std::string_view message, std::size_t units);
+    // The length in bytes of that prefix.
+    static std::size_t prefixBytes(std::string_view message, std::size_t units);
 
     static void reflect(TypeRegistry& registry);
 

@@ -124,6 +124,87 @@ TEST_F(FieldPaintTest, TheGroundShowsWorkedSamplesOnceRefreshed) {
     EXPECT_LT(FieldPaint::colorOf(wet, 1, 0).r, FieldPaint::colorOf(ploughed, 1, 0).r);
 }
 
+TEST_F(FieldPaintTest, RefreshesOfPartsOfTheFieldLeaveTheWholeGroundAsTheWorkShowsIt) {
+    const auto expectGroundShowsSamples = [&](const char* when) {
+        for (int r = 0; r < field->rows(); ++r)
+            for (int c = 0; c < field->columns(); ++c)
+                ASSERT_EQ(field->colorAt(c, r), FieldPaint::colorOf(field->sample(c, r), c, r))
+                    << when << ": sample " << c << ", " << r;
+    };
+    const auto passAt = [&](glm::vec3 at, FieldWorkState state) {
+        tool->transform().setPosition(at);
+        painter->state = state;
+        ASSERT_GT(painter->paint(), 0);
+    };
+    // Two far apart footprints before one refresh, then one over both and a new kind of work.
+    passAt({96, 0, 47}, FieldWorkState::Ploughed);
+    passAt({104, 0, 52}, FieldWorkState::Ploughed);
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+    expectGroundShowsSamples("two passes");
+    passAt({100, 0, 49}, FieldWorkState::Sown);
+    passAt({104, 0, 52}, FieldWorkState::Sown);
+    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
+    expectGroundShowsSamples("sown over ploughed");
+    // Laid out again, the ground forgets the work at once.
+    field->relayout();
+    expectGroundShowsSamples("laid out again");
+}
+
+// Headless (nothing draws) the ground's mesh waits, but the work and its colours are as in a window;
+// once something draws, the mesh catches up with what a window would have shown all along.
+TEST_F(FieldPaintTest, WhileNothingDrawsTheMeshWaitsAndTheWorkShowsTheSame) {
+    TypeRegistry headlessTypes;
+    registerAllTypes(headlessTypes);
+    World headless(headlessTypes);
+    headless.setFramesDrawn(false);
+    SceneObject& f = headless.createObject("Paint");
+    f.transform().setPosition({100, 0.05f, 50});
+    f.add<MeshFilter>();
+    auto& field2 = f.add<FieldPaint>();
+    field2.size = {10, 6};
+    field2.cellSize = 1;
+    field2.relayout();
+    SceneObject& t = headless.createObject("Volume");
+    auto& box = t.add<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {3, 1, 1};
+    box.center = {0, 0.5f, 0.5f};
+    auto& painter2 = t.add<FieldPainter>();
+
+    const auto play = [](World& w, SceneObject& tool, FieldPainter& p) {
+        p.state = FieldWorkState::Ploughed;
+        for (float z = -4.f; z <= 1.01f; z += 0.5f) {
+            tool.transform().setPosition({101, 0, 50 + z});
+            p.paint();
+            w.runFrame(1.f / 60);
+        }
+        p.state = FieldWorkState::Sown;
+        tool.transform().setPosition({97, 0, 48});
+        p.paint();
+        for (int i = 0; i < 12; ++i) w.runFrame(1.f / 60);
+    };
+    play(world, *tool, *painter);
+    const Mesh& before = *f.get<MeshFilter>()->mesh();
+    const std::size_t trianglesBefore = before.triangleCount();
+    play(headless, t, painter2);
+    for (int r = 0; r < field->rows(); ++r)
+        for (int c = 0; c < field->columns(); ++c) {
+            ASSERT_EQ(field2.sample(c, r), field->sample(c, r)) << c << ", " << r;
+            ASSERT_EQ(field2.colorAt(c, r), field->colorAt(c, r)) << c << ", " << r;
+        }
+    EXPECT_EQ(f.get<MeshFilter>()->mesh()->triangleCount(), trianglesBefore) << "the mesh waited";
+
+    headless.setFramesDrawn(true);
+    for (int i = 0; i < 12; ++i) headless.runFrame(1.f / 60);
+    const Mesh& drawn = *field->object().get<MeshFilter>()->mesh();
+    const Mesh& caught = *f.get<MeshFilter>()->mesh();
+    EXPECT_GT(caught.triangleCount(), trianglesBefore);
+    EXPECT_EQ(caught.vertices(), drawn.vertices());
+    EXPECT_EQ(caught.colors(), drawn.colors());
+    EXPECT_EQ(caught.indices(), drawn.indices());
+    headless.clear();
+}
+
 // The mesh joins cells that look alike and leaves out see-through ones, yet shows the same picture
 // as a quad per cell: checked at points all over the field, in and between cells.
 TEST_F(FieldPaintTest, TheJoinedMeshShowsWhatACellByCellOneWould) {
@@ -173,32 +254,6 @@ TEST_F(FieldPaintTest, TheJoinedMeshShowsWhatACellByCellOneWould) {
             for (int k = 0; k < 4; ++k) EXPECT_NEAR((*got)[k], want[k], 1e-4f) << "at " << x << ", " << z;
         }
     EXPECT_GT(painted, 100);
-}
-
-TEST_F(FieldPaintTest, RefreshesOfPartsOfTheFieldLeaveTheWholeGroundAsTheWorkShowsIt) {
-    const auto expectGroundShowsSamples = [&](const char* when) {
-        for (int r = 0; r < field->rows(); ++r)
-            for (int c = 0; c < field->columns(); ++c)
-                ASSERT_EQ(field->colorAt(c, r), FieldPaint::colorOf(field->sample(c, r), c, r))
-                    << when << ": sample " << c << ", " << r;
-    };
-    const auto passAt = [&](glm::vec3 at, FieldWorkState state) {
-        tool->transform().setPosition(at);
-        painter->state = state;
-        ASSERT_GT(painter->paint(), 0);
-    };
-    // Two far apart footprints before one refresh, then one over both and a new kind of work.
-    passAt({96, 0, 47}, FieldWorkState::Ploughed);
-    passAt({104, 0, 52}, FieldWorkState::Ploughed);
-    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
-    expectGroundShowsSamples("two passes");
-    passAt({100, 0, 49}, FieldWorkState::Sown);
-    passAt({104, 0, 52}, FieldWorkState::Sown);
-    for (int i = 0; i < 12; ++i) world.runFrame(1.f / 60);
-    expectGroundShowsSamples("sown over ploughed");
-    // Laid out again, the ground forgets the work at once.
-    field->relayout();
-    expectGroundShowsSamples("laid out again");
 }
 
 }  // namespace
