@@ -163,6 +163,7 @@ std::optional<int> runWindowed(Runtime& runtime, const CommandLineOptions& optio
     window.frameReport = options.frameReport;
     window.pace = !options.noPace;
     window.step = options.step;
+    window.renderScale = static_cast<float>(options.renderScale);
     std::unique_ptr<AutopilotSession> session;
     if (autopilot) {
         session = std::make_unique<AutopilotSession>(runtime, *autopilot);
@@ -255,6 +256,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, CommandLi
                    "any machine (for screenshots)")
         ->type_name("SECONDS")
         ->check(CLI::Range(0.001, 0.1));
+    app.add_option("--render-scale", o.renderScale,
+                   "In a window: draw the 3D view at SCALE times the window's resolution and stretch it (the HUD "
+                   "stays sharp); below 1 for slow graphics")
+        ->type_name("SCALE")
+        ->check(CLI::Range(0.25, 1.0));
     app.add_option("--network", o.network, "Pretend a network state instead of the machine's")
         ->check(CLI::IsMember({"none", "carrier", "local"}));
     app.add_option("--ad-fill", o.adFill, "Share of ad loads that get an ad (0 to 1)")->check(CLI::Range(0.0, 1.0));

@@ -31,6 +31,7 @@ struct CommandLineOptions {
     bool frameReport = false;  // windowed runs: print frame-time figures at the end
     bool noPace = false;       // windowed runs: frames as fast as they come (no vsync, no sleep)
     std::optional<double> step;  // windowed runs: game seconds per frame, whatever the clock says
+    double renderScale = 1;      // windowed runs: the 3D view's resolution as a share of the window's
     // The seed of the game's random source. Without one, a player's game in a window is seeded
     // afresh each run and every other run uses a fixed seed, so it repeats exactly.
     std::optional<std::uint64_t> seed;

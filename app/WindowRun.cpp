@@ -27,6 +27,7 @@ std::optional<int> runInWindow(Runtime& runtime, const WindowRunOptions& options
         settings.paceWithoutVsync = false;
     }
     settings.measureBareSwap = options.frameReport;
+    settings.renderScale = options.renderScale;
     std::string error;
     auto front = sdl::DesktopFrontEnd::create(runtime.world(), settings, error);
     if (!front) {

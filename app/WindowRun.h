@@ -16,6 +16,7 @@ struct WindowRunOptions {
     bool frameReport = false;                          // print the frame-time figures at the end
     bool pace = true;  // false: neither vsync nor sleeping between frames (for measuring frame cost)
     std::optional<double> step;  // game seconds per frame instead of the real time between frames
+    float renderScale = 1;       // the 3D view's resolution as a share of the window's (0.25 to 1)
     // Called before every frame (the autopilot sets its controls here); false ends the run.
     std::function<bool()> beforeFrame;
 };

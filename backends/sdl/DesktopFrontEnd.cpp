@@ -148,11 +148,13 @@ bool DesktopFrontEnd::pumpEvents() {
 
 void DesktopFrontEnd::render() {
     const glm::ivec2 fb = window_->drawableSize();
-    renderer_.render(world_, fb);
-    if (debugDraw_.enabled) {
+    const glm::ivec2 view = sceneTarget_.begin(fb, settings_.renderScale);
+    renderer_.render(world_, view, sceneTarget_.framebuffer());
+    if (debugDraw_.enabled) {  // with the 3D view's depth
         debugDraw_.addTriggerVolumes(world_, Color{0.2f, 0.9f, 1, 0.8f});
-        debugLines_.draw(world_, debugDraw_, fb);
+        debugLines_.draw(world_, debugDraw_, view);
     }
+    sceneTarget_.finish(fb);
     debugDraw_.clear();  // the gizmos add theirs again next frame
     UiDrawer::Extras extras;
     extras.toasts = toastOverlay();
@@ -168,7 +170,8 @@ void DesktopFrontEnd::render() {
         extras.debugLines = {frameReport(),
                              fmt::format("3D: {} draw calls, {} instances ({} culled), {} triangles, {} particles",
                                          s.drawCalls, s.instances, s.culled, s.triangles, s.particles),
-                             fmt::format("UI: {} draw calls; {}x{} pixels{}", ui_.drawCalls(), fb.x, fb.y,
+                             fmt::format("UI: {} draw calls; {}x{} pixels{}{}", ui_.drawCalls(), fb.x, fb.y,
+                                         sceneTarget_.scaled() ? fmt::format(", 3D at {}x{}", view.x, view.y) : "",
                                          window_->hasVsync() ? ", vsync" : "")};
     }
     ui_.draw(world_, fb, world_.time().realTime(), extras);
@@ -228,6 +231,16 @@ int DesktopFrontEnd::run(const FrameCallback& runFrame, const RunOptions& option
         code = 1;
     }
     return code;
+}
+
+std::string DesktopFrontEnd::budgetReport() const {
+    std::string report = frameStats_.budgetReport();
+    // Figures of a smaller 3D view are not those of the whole window: the report says so.
+    if (sceneTarget_.scaled()) {
+        const glm::ivec2 view = SceneTarget::sizeFor(window_->drawableSize(), settings_.renderScale);
+        report += fmt::format("; 3D view at render scale {:.2f} ({}x{})", settings_.renderScale, view.x, view.y);
+    }
+    return report;
 }
 
 double DesktopFrontEnd::measureBareSwap(int frames) {

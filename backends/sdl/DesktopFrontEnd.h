@@ -12,9 +12,13 @@
 //
 // Keys the front end itself answers (they still reach Input): F11 fullscreen, F12 a screenshot
 // into the screenshot folder, F3 the frame-time figures over the picture.
+//
+// FrontEndSettings::renderScale below 1 draws the 3D view smaller and stretches it over the window
+// (SceneTarget.h), the HUD at the window's own size; the frame report then says so.
 #include "backends/sdl/DebugLines.h"
 #include "backends/sdl/FrameStats.h"
 #include "backends/sdl/SceneRenderer.h"
+#include "backends/sdl/SceneTarget.h"
 #include "backends/sdl/SdlWindow.h"
 #include "backends/sdl/UiDrawer.h"
 #include "engine/render/DebugDraw.h"
@@ -51,6 +55,9 @@ struct FrontEndSettings {
     bool showFrameStats = false;
     // At start-up, time bare clear-and-swap frames of the window (the frame report's baseline).
     bool measureBareSwap = false;
+    // The 3D view's resolution as a share of the window's (each side; SceneTarget.h): below 1 it is
+    // drawn smaller and stretched, the HUD staying sharp. 1 draws every pixel.
+    float renderScale = 1;
 };
 
 struct RunOptions {
@@ -94,7 +101,7 @@ public:
     // The frame-time figures over the last 600 frames (FrameStats::report), and against the bare
     // clear-and-swap when it was measured (FrameStats::budgetReport).
     std::string frameReport() const { return frameStats_.report(); }
-    std::string budgetReport() const { return frameStats_.budgetReport(); }
+    std::string budgetReport() const;
     // Times `frames` frames of only glClear and a swap (after a few unmeasured ones) and returns
     // their median in seconds; it also becomes the frame report's baseline.
     double measureBareSwap(int frames = 60);
@@ -121,6 +128,7 @@ private:
     FrontEndSettings settings_;
     std::unique_ptr<SdlWindow> window_;
     SceneRenderer renderer_;
+    SceneTarget sceneTarget_;
     DebugLines debugLines_;
     DebugDraw debugDraw_;  // the debug view (F2): gizmos and trigger volumes
     UiDrawer ui_;

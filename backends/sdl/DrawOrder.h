@@ -21,6 +21,22 @@ inline bool sphereInFrustum(const std::array<glm::vec4, 6>& planes, glm::vec3 ce
     return true;
 }
 
+// Whether a shadow caster's shadow can fall into a view: the segment from the sphere's centre
+// along the sun (`sunDirection`, pointing down) to the height `ground`, widened by the radius, is
+// not wholly outside one of the view's planes. Whatever the caster shades lies on that segment
+// when everything that receives stands above `ground`. A sun at the horizon keeps every caster.
+inline bool shadowReachesView(const std::array<glm::vec4, 6>& planes, glm::vec3 centre, float radius,
+                              glm::vec3 sunDirection, float ground) {
+    if (sunDirection.y > -0.05f) return true;
+    const float drop = std::max(centre.y + radius - ground, 0.f) / -sunDirection.y;
+    const glm::vec3 end = centre + sunDirection * drop;
+    for (const auto& p : planes) {
+        const glm::vec3 n(p);
+        if (glm::dot(n, centre) + p.w < -radius && glm::dot(n, end) + p.w < -radius) return false;
+    }
+    return true;
+}
+
 // Fills `order` with the indices of the drawables inside the frustum: the opaque ones first, by
 // batch (mesh, texture, cutout) and near to far inside one, so hidden pixels fail the depth test
 // early; then the transparent ones back to front. Returns how many are opaque; `culled` counts the

@@ -176,8 +176,9 @@ void SceneRenderer::prepareLights(const World& world) {
 
 // ---------------------------------------------------------------- drawing
 
-void SceneRenderer::render(const World& world, glm::ivec2 framebuffer) {
+void SceneRenderer::render(const World& world, glm::ivec2 framebuffer, GLuint target) {
     ++frame_;
+    target_ = target;
     stats_ = {};
     sweepMeshes();
     gather(world);
@@ -316,18 +317,20 @@ void SceneRenderer::orderBatchesNearFirst(std::size_t opaqueCount) {
     std::copy(reordered_.begin(), reordered_.end(), order_.begin());
 }
 
-// The shadow map of the casters near the view, fitted to it (see SunShadows.h); meshes with a far
-// version cast with that.
+// The shadow map of the casters near the view, fitted to it (see SunShadows.h), whose shadows can
+// fall into the view; meshes with a far version cast with that.
 void SceneRenderer::prepareSunShadows(const View& v) {
     sunShadows_.fit(v.view, v.projection, v.nearClip, v.farClip, lights_.sunDirection);
+    const auto planes = frustumPlanes(v.viewProjection);
     for (const Drawable& d : drawables_)
-        if (d.casts && sunShadows_.covers(d.centre, d.radius)) {
+        if (d.casts && sunShadows_.covers(d.centre, d.radius) &&
+            shadowReachesView(planes, d.centre, d.radius, lights_.sunDirection, shadowGround)) {
             const GpuMesh* caster = d.full->far ? d.full->far : d.full;
             sunShadows_.addCaster(caster->vao, caster->indexCount, d.instance);
         }
     stats_.shadowCasters = static_cast<int>(sunShadows_.casterCount());
     sunShadows_.draw(stats_.drawCalls, stats_.triangles);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     sunShadowsReady_ = true;
 }
 

@@ -61,6 +61,9 @@ public:
     static constexpr int miniMapPixels = 512;
     static constexpr const char* miniMapPicture = "minimap";
     static constexpr float farVersionFrom = 30;  // metres
+    // Nothing that receives shadows stands lower (casters whose shadow misses the view are left out).
+    static constexpr float shadowGround = -2;
+    static constexpr float lowestCaster = 0.25f;  // metres high; lower things cast no shadow
 
     SceneRenderer() = default;
     ~SceneRenderer();
@@ -71,8 +74,9 @@ public:
     bool init(std::string& error);
     Textures& textures() { return textures_; }
 
-    // Draws the world into the default framebuffer of `framebuffer` pixels.
-    void render(const World& world, glm::ivec2 framebuffer);
+    // Draws the world into `target` (the window's framebuffer by default) of `framebuffer` pixels,
+    // which stays bound afterwards.
+    void render(const World& world, glm::ivec2 framebuffer, GLuint target = 0);
 
     // After render(): whether there was a mini-map view this frame, and the level's picture.
     bool hasMiniMap() const { return miniMapDrawn_; }
@@ -173,6 +177,7 @@ private:
     MiniMapRefresh miniMapRefresh_;
     std::array<glm::vec2, 4> miniMapCorners_{};
     bool ready_ = false;
+    GLuint target_ = 0;  // the framebuffer this frame draws into
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::int64_t frame_ = 0;

@@ -149,13 +149,15 @@ void SceneRenderer::gather(const World& world) {
     });
 }
 
-// Flat things (the ground, roads, painted fields) and small ones cast nothing worth a shadow.
+// Flat things (the ground, roads, painted fields), low ones (stubble, cut grass) and small ones
+// cast nothing worth a shadow.
 void SceneRenderer::setShadowTraits(Drawable& d, const MeshRenderer& r) const {
     const glm::mat4& m = d.instance.model;
     const glm::vec3 size = d.mesh->bounds.size() *
                            glm::vec3(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
     d.flat = std::min({size.x, size.y, size.z}) <= 0.02f;
-    d.casts = r.castShadows && !d.transparent && !d.flat && d.radius >= sunShadows_.minCasterRadius;
+    d.casts = r.castShadows && !d.transparent && !d.flat && d.radius >= sunShadows_.minCasterRadius &&
+              size.y >= lowestCaster;
     d.receives = r.receiveShadows;
 }
 
@@ -191,8 +193,8 @@ void SceneRenderer::logContent() {
     std::sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) { return triangles(a) > triangles(b); });
     long total = 0;
     for (const Row& row : rows) total += triangles(row);
-    log::info("frame {}: {} drawables in view, {} triangles (shadow map: {} casters)", frame_, order_.size(), total,
-              sunShadows_.casterCount());
+    log::info("frame {}: {} drawables in view, {} triangles (shadow map: {} casters, {} triangles)", frame_,
+              order_.size(), total, sunShadows_.casterCount(), stats_.triangles);
     for (const Row& row : rows)
         log::info("  {:>7} triangles  {:>5} x {:>5}  {}", triangles(row), row.instances, row.mesh->indexCount / 3,
                   row.mesh->name);

@@ -124,7 +124,7 @@ void SceneRenderer::drawMiniMapPicture(const MapArea& area, float top, float bot
     lights_.fog = fog;
 
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glDeleteRenderbuffers(1, &miniMapDepth_);
     miniMapDepth_ = 0;
     // Beyond the level the map shows the ground's colour (WebGL has no border: there the edge
@@ -180,7 +180,7 @@ void SceneRenderer::ensureMiniMapTarget() {
     glGenFramebuffers(1, &miniMapFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, miniMapFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, miniMapColor_.id, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
     // The HUD finds it as a picture; GL's rows run bottom up, which the HUD flips when drawing.
     textures_.registerTarget(miniMapPicture, miniMapColor_);
 }

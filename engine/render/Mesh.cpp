@@ -9,6 +9,19 @@
 
 namespace furrow {
 
+namespace {
+
+// assign() keeps the capacity, but grows it only to the size asked: a mesh that grows a little at
+// each rewrite (a field being painted) would allocate every time. Growing it at least twofold
+// makes that a handful of times.
+template <class T>
+void assignKeeping(std::vector<T>& to, std::span<const T> from) {
+    if (from.size() > to.capacity()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+    to.assign(from.begin(), from.end());
+}
+
+}  // namespace
+
 void Mesh::set(std::span<const glm::vec3> vertices, std::span<const glm::vec2> uvs,
                std::span<const std::uint32_t> triangles, std::span<const glm::vec3> normals) {
     assert(triangles.size() % 3 == 0 && "a mesh needs three indices per triangle");
@@ -17,15 +30,15 @@ void Mesh::set(std::span<const glm::vec3> vertices, std::span<const glm::vec2> u
 #ifndef NDEBUG
     for (std::uint32_t i : triangles) assert(i < vertices.size() && "triangle index past the last vertex");
 #endif
-    // assign() keeps the capacity, so a mesh rewritten each step stops allocating.
-    vertices_.assign(vertices.begin(), vertices.end());
-    uvs_.assign(uvs.begin(), uvs.end());
+    // The storage is kept, so a mesh rewritten each step stops allocating.
+    assignKeeping(vertices_, vertices);
+    assignKeeping(uvs_, uvs);
     colors_.clear();
-    indices_.assign(triangles.begin(), triangles.end());
+    assignKeeping(indices_, triangles);
     if (normals.empty()) {
         recalculateNormals();  // bumps the version
     } else {
-        normals_.assign(normals.begin(), normals.end());
+        assignKeeping(normals_, normals);
         ++version_;
     }
     updateBounds();
@@ -33,7 +46,7 @@ void Mesh::set(std::span<const glm::vec3> vertices, std::span<const glm::vec2> u
 
 void Mesh::setColors(std::span<const glm::vec4> colors) {
     assert((colors.empty() || colors.size() == vertices_.size()) && "one colour per vertex");
-    colors_.assign(colors.begin(), colors.end());
+    assignKeeping(colors_, colors);
     ++version_;
 }
 

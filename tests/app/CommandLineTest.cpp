@@ -85,6 +85,7 @@ TEST_F(CommandLineTest, BadCommandLinesExitWithCodeTwoAndAMessage) {
         {"--frames", "--frames"},
         {"--log-level loud", "loud"},
         {"--step 0.5", "0.5"},
+        {"--render-scale 0.1", "0.1"},
         {"--level two", "two"},
         {"--script '" + (root / "none.lua").string() + "'", "none.lua"},
         {"--autopilot --mode Barley", "Barley"},

@@ -39,5 +39,31 @@ TEST(DrawOrderTest, CullsOutsideTheFrustumAndOrdersOpaqueByBatchThenTransparentB
     EXPECT_EQ(order, (std::vector<std::uint32_t>{7, 2, 1, 0, 6, 8, 9, 5}));
 }
 
+// A caster outside the view still casts when its shadow falls into it; one whose shadow falls
+// elsewhere is left out of the shadow map.
+TEST(DrawOrderTest, ACasterCountsWhenItsShadowCanFallIntoTheView) {
+    // From 5 m up, looking down -Z and a little down, 60 degrees, out to 100 m.
+    const glm::vec3 eye(0, 5, 0);
+    const glm::mat4 view = glm::lookAt(eye, glm::vec3(0, 0, -20), glm::vec3(0, 1, 0));
+    const auto planes = frustumPlanes(glm::perspective(glm::radians(60.f), 1.f, 0.1f, 100.f) * view);
+    const glm::vec3 towardsView = glm::normalize(glm::vec3(0, -1, -1));  // shadows fall towards -Z
+    struct Case {
+        glm::vec3 centre;
+        glm::vec3 sun;
+        bool casts;
+        const char* what;
+    };
+    for (const Case& c : {
+             Case{{0, 1, -15}, towardsView, true, "in view"},
+             Case{{0, 8, 2}, towardsView, true, "tall behind the eye, its shadow reaching ahead"},
+             Case{{0, 1, 6}, towardsView, false, "low behind the eye, its shadow short of the view"},
+             Case{{0, 8, 2}, glm::normalize(glm::vec3(0, -1, 1)), false, "behind the eye, its shadow falling further back"},
+             Case{{-40, 1, -15}, glm::normalize(glm::vec3(-1, -1, 0)), false, "off to the side, shadow away"},
+             Case{{-40, 20, -15}, glm::normalize(glm::vec3(1, -0.5f, 0)), true, "off to the side, a long shadow into view"},
+             Case{{0, 1, 6}, glm::normalize(glm::vec3(0, -0.01f, 1)), true, "a sun at the horizon keeps everything"},
+         })
+        EXPECT_EQ(shadowReachesView(planes, c.centre, 1, c.sun, 0), c.casts) << c.what;
+}
+
 }  // namespace
 }  // namespace furrow::sdl

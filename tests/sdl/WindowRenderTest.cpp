@@ -32,6 +32,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -55,11 +57,17 @@ protected:
     }
     void SetUp() override {
         if (!SdlWindow::displayAvailable()) GTEST_SKIP() << "no display: run under xvfb-run -a";
+        open();
+    }
+    // (Re)opens the 640x360 window, its 3D view drawn at `renderScale`.
+    void open(float renderScale = 1) {
+        front.reset();
         FrontEndSettings settings;
         settings.window.width = 640;
         settings.window.height = 360;
         settings.window.vsync = false;
         settings.paceWithoutVsync = false;
+        settings.renderScale = renderScale;
         std::string error;
         front = DesktopFrontEnd::create(world, settings, error);
         ASSERT_TRUE(front) << error;
@@ -159,6 +167,47 @@ TEST_F(SdlWindowTest, DrawsASceneOfShapesUnderTheSky) {
     EXPECT_GT(ground.g, ground.r) << "green ground at the bottom";
     EXPECT_GT(cube.r, cube.g + 60) << "the red cube in the middle (faces that front the camera are not culled)";
     EXPECT_GE(front->renderStats().drawCalls, 4);
+}
+
+TEST(SceneTarget, ItsSizeIsTheWindowsTimesTheScaleWithinBounds) {
+    struct Case {
+        float scale;
+        glm::ivec2 window, expected;
+    };
+    const Case cases[] = {
+        {1, {1280, 720}, {1280, 720}},     {1.5f, {1280, 720}, {1280, 720}}, {0.75f, {1280, 720}, {960, 540}},
+        {0.1f, {1280, 720}, {320, 180}},   {0.5f, {1, 3}, {1, 2}},            {std::nanf(""), {640, 360}, {640, 360}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SceneTarget::sizeFor(c.window, c.scale), c.expected) << c.scale;
+}
+
+// A smaller 3D view is stretched over the whole window, under a HUD drawn at the window's own size.
+TEST_F(SdlWindowTest, ARenderScaleDrawsTheSceneSmallerAndTheHudAtTheWindowsSize) {
+    camera({0, 4, -9}, {0, 0.5f, 0});
+    SceneObject& sun = world.createObject("Sun");
+    sun.transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1, 0.6f)), glm::vec3(0, 1, 0)));
+    sun.add<Light>();
+    box({0, 0, 0}, {30, 1, 30}, {0.35f, 0.6f, 0.25f, 1}, PrimitiveShape::Plane);
+    box({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.85f, 0.2f, 0.15f, 1});
+    SceneObject& ui = world.createObject("Canvas");
+    ui.add<Canvas>();
+    image(ui, {{0, 0}, {300, 1080}}, {1, 1, 1, 1});  // a white bar over the left 100 pixels
+
+    const Pixels full = shoot();
+    open(0.5f);
+    const Pixels half = shoot();
+    EXPECT_NE(front->budgetReport().find("render scale 0.50 (320x180)"), std::string::npos) << front->budgetReport();
+    for (const glm::vec2 point : {glm::vec2(0.5f, 0.55f), glm::vec2(0.6f, 0.02f), glm::vec2(0.6f, 0.97f), glm::vec2(0.9f, 0.9f)}) {
+        const glm::ivec3 a = at(full, point.x, point.y), b = at(half, point.x, point.y);
+        const glm::ivec3 d = glm::abs(a - b);
+        EXPECT_LE(std::max({d.r, d.g, d.b}), 24) << "the same scene at (" << point.x << ", " << point.y << ")";
+    }
+    for (const Pixels* p : {&full, &half}) {
+        EXPECT_EQ(glm::ivec3(p->at(99, 340)[0], p->at(99, 340)[1], p->at(99, 340)[2]), glm::ivec3(255)) << "the bar to its edge";
+        EXPECT_LT(p->at(100, 340)[0], 200) << "and the ground right beside it: the HUD is not stretched";
+    }
+    const glm::ivec3 cube = at(half, 0.5f, 0.55f);
+    EXPECT_GT(cube.r, cube.g + 60) << "the red cube where it was";
 }
 
 TEST_F(SdlWindowTest, ThousandsOfObjectsCostAFewDrawCalls) {

@@ -33,8 +33,8 @@ def wheat(stage):
         r = 0.12 + 0.1 * (k % 3)
         base = (r * math.cos(math.radians(a)), 0, r * math.sin(math.radians(a)))
         h = height * (0.85 + 0.05 * (k % 4))
+        _stalk(m, base[::2], 0.03, h, stalk)
         _place(m, a, base)
-        m.box((0, h / 2, 0), (0.05, h, 0.05), stalk)
         if stage != "seedling":
             m.prism([(-0.05, -0.05), (0.05, -0.05), (0.05, 0.05), (-0.05, 0.05)], "y", (0, h + 0.18, 0), 0.36,
                     shade(P.WHEAT, 1.05) if not green else shade(P.WHEAT_GREEN, 1.15), end_scale=0.3)
@@ -98,13 +98,14 @@ def grass_tuft():
 
 
 def _stalk(m, at, radius, height, color):
-    """A short three-sided stalk standing on the ground (no bottom face), with its cut top."""
+    """A short three-sided stalk standing on the ground, open at both ends (its top is a few
+    pixels from the driving camera)."""
     ring = [(at[0] + radius * math.cos(2 * math.pi * k / 3), at[1] + radius * math.sin(2 * math.pi * k / 3))
             for k in range(3)]
     for k in range(3):
         (x0, z0), (x1, z1) = ring[k], ring[(k + 1) % 3]
         m.face([(x0, 0, z0), (x0, height, z0), (x1, height, z1), (x1, 0, z1)], color)
-    m.face([(x, height, z) for x, z in reversed(ring)], color)
+
 
 
 def stubble():
@@ -114,7 +115,7 @@ def stubble():
         for j in range(4):
             x, z = -0.375 + 0.25 * i + 0.04 * (j % 2), -0.375 + 0.25 * j
             _stalk(m, (x, z), 0.03, 0.12, P.STRAW)
-    m.box((0, 0.005, 0), (1.0, 0.01, 0.12), shade(P.STRAW, 0.85))
+    m.face([(-0.5, 0.01, -0.06), (-0.5, 0.01, 0.06), (0.5, 0.01, 0.06), (0.5, 0.01, -0.06)], shade(P.STRAW, 0.85))
     return Node("Stubble", None, children=[Node("Patch", m)])
 
 

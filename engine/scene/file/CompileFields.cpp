@@ -122,12 +122,13 @@ PlanValue Compiler::mergeRecords(const PlanValue& base, const PlanValue& over) {
 }
 
 void Compiler::setField(PlanComponent& c, const FieldInfo* field, PlanValue value, bool merge) {
-    for (FieldEntry& e : c.fields) {
+    std::vector<FieldEntry>& fields = c.fields.edit();
+    for (FieldEntry& e : fields) {
         if (e.field != field) continue;
         e.value = merge && isRecordValue(e.value) && isRecordValue(value) ? mergeRecords(e.value, value) : std::move(value);
         return;
     }
-    c.fields.push_back({field, std::move(value)});
+    fields.push_back({field, std::move(value)});
 }
 
 bool Compiler::isDerived(const ClassInfo* type, const ClassInfo* base) const {

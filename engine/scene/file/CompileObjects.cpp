@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -175,8 +176,10 @@ int Compiler::instantiate(Unit& unit, const Unit& prefab, int parent) {
         unit.objects.push_back(std::move(o));
     }
     for (const PlanComponent& c : prefab.components) {
-        unit.components.push_back(c);
-        for (FieldEntry& f : unit.components.back().fields)
+        unit.components.push_back(c);  // shares the prefab's field values
+        const bool refers = std::any_of(c.fields.begin(), c.fields.end(), [](const FieldEntry& f) { return !f.value.isConstant(); });
+        if (!refers || (objectOffset == 0 && componentOffset == 0)) continue;
+        for (FieldEntry& f : unit.components.back().fields.edit())
             if (!f.value.isConstant()) shift(f.value, objectOffset, componentOffset);
     }
     return objectOffset;

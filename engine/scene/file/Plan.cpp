@@ -16,6 +16,18 @@ void shift(PlanValue& v, int objects, int components) {
     }
 }
 
+std::vector<FieldEntry>& FieldList::edit() {
+    // One owner means no other copy can be reading it (copies are made from an owner).
+    if (!entries_) entries_ = std::make_shared<std::vector<FieldEntry>>();
+    else if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<FieldEntry>>(*entries_);
+    return *entries_;
+}
+
+const std::vector<FieldEntry>& FieldList::none() {
+    static const std::vector<FieldEntry> empty;
+    return empty;
+}
+
 IdEntry idEntry(int object, const Unit* inner, int gridCount, bool broken) {
     IdEntry e;
     e.object = object;

@@ -49,10 +49,27 @@ struct FieldEntry {
     PlanValue value;
 };
 
+// A component's field values. The copies of a prefab's component share one list until a copy
+// changes it (an override, or references moved to the copy's place), so a prefab placed a thousand
+// times keeps its values once.
+class FieldList {
+public:
+    const std::vector<FieldEntry>& entries() const { return entries_ ? *entries_ : none(); }
+    std::vector<FieldEntry>::const_iterator begin() const { return entries().begin(); }
+    std::vector<FieldEntry>::const_iterator end() const { return entries().end(); }
+    bool sharedWith(const FieldList& other) const { return entries_ && entries_ == other.entries_; }
+    // The list to change: this copy's own (copied first when another copy shares it).
+    std::vector<FieldEntry>& edit();
+
+private:
+    static const std::vector<FieldEntry>& none();
+    std::shared_ptr<std::vector<FieldEntry>> entries_;
+};
+
 struct PlanComponent {
     const ClassInfo* type = nullptr;
     bool enabled = true;
-    std::vector<FieldEntry> fields;
+    FieldList fields;
     std::shared_ptr<const Origin> origin;
 };
 
