@@ -26,7 +26,7 @@ public:
     }
     static void operator delete(void* p, std::size_t size) {
         if (!p) return;
-        if (size != sizeof(T) || alignof(T) > alignof(std::max_align_t)) return ::operator delete(p, size);
+        if (size != sizeof(T) || alignof(T) > alignof(std::max_align_t)) return ::operator delete(p);
         Slot* slot = static_cast<Slot*>(p);
         slot->next = free_;
         free_ = slot;
