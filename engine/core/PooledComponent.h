@@ -2,7 +2,8 @@
 // PooledComponent<T>: a base that gives component class T its own memory, kept from one object to
 // the next. Components that gameplay adds and removes by the dozen while a level runs (one for
 // each plant a tool touches) then cost no allocation once the pool has grown to what the level
-// needs: T's objects come from blocks of `perBlock`, and a destroyed one's place is taken by the
+// needs (scene objects use it too, for the thousands a level's load builds and its teardown
+// destroys): T's objects come from blocks of `perBlock`, and a destroyed one's place is taken by the
 // next. Blocks are kept for the rest of the process. Classes derived from T (other sizes) and
 // over-aligned ones use the global heap as usual.
 //

@@ -42,6 +42,11 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     return ref;
 }
 
+void SceneObject::reserve(std::size_t children, std::size_t components) {
+    children_.reserve(children);
+    if (components > 0) components_.reserve(std::max<std::size_t>(components, 3));
+}
+
 std::size_t SceneObject::siblingIndex() const {
     const auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& p) { return p.get() == this; });
