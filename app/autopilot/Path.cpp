@@ -117,6 +117,8 @@ void Follower::follow(std::vector<PathPoint> p) {
     path = std::move(p);
     index = 0;
     finished = path.empty();
+    steps.assign(path.size(), 0.f);
+    for (std::size_t i = 1; i < path.size(); ++i) steps[i] = glm::length(path[i].p - path[i - 1].p);
 }
 
 // `speed` km/h with its sign, `yawRate` and `fullSteer` describe how the vehicle turns.
@@ -147,7 +149,7 @@ Follower::Controls Follower::update(V2 pos, V2 forward, float speed, float maxYa
     constexpr float deceleration = 2.5f;  // m/s², well inside what the brakes give
     float wanted = path[index].speed * kmh, run = 0;
     for (std::size_t i = index; i < path.size() && run < 40; ++i) {
-        if (i > index) run += glm::length(path[i].p - path[i - 1].p);
+        if (i > index) run += steps[i];
         const float vi = path[i].speed * kmh;
         wanted = std::min(wanted, std::sqrt(vi * vi + 2 * deceleration * run));
     }

@@ -55,6 +55,7 @@ struct Follower {
     std::vector<PathPoint> path;
     std::size_t index = 0;
     bool finished = true;
+    std::vector<float> steps;  // steps[i]: from point i - 1 to point i, measured once per path
 
     struct Controls {
         float throttle = 0, brake = 0, steer = 0;

@@ -414,7 +414,8 @@ void SceneRenderer::drawSky(const View& v) {
     sky.use();
     sky.set("uInverseViewProjection", glm::inverse(v.viewProjection));
     sky.set("uSky", lights_.skyColor);
-    sky.set("uRotation", lights_.skyRotation);
+    const float turn = glm::radians(lights_.skyRotation);
+    sky.set("uRotation", glm::vec2(std::cos(turn), std::sin(turn)));
     sky.set("uSunDirection", lights_.sunDirection);
     sky.set("uSunColor", lights_.sunColor);
     sky.set("uFogColor", lights_.fogColor);

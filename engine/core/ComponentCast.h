@@ -42,10 +42,12 @@ inline std::size_t castMemoStart(const std::type_info* type) {
 
 }  // namespace detail
 
-template <class T>
-T* componentCast(Component* c) {
+// Base stays Component; as a template parameter it leaves Component's definition to be needed only
+// where a cast is made (this header is included where Component is only declared).
+template <class T, class Base = Component>
+T* componentCast(std::type_identity_t<Base>* c) {
     static_assert(!std::is_const_v<T> && !std::is_volatile_v<T>, "cast to the plain type");
-    if constexpr (std::is_base_of_v<T, Component>) {
+    if constexpr (std::is_base_of_v<T, Base>) {
         return c;  // Component itself (or one of its bases): every component is one
     } else {
         if (!c) return nullptr;
@@ -70,9 +72,9 @@ T* componentCast(Component* c) {
     }
 }
 
-template <class T>
-const T* componentCast(const Component* c) {
-    return componentCast<T>(const_cast<Component*>(c));
+template <class T, class Base = Component>
+const T* componentCast(const std::type_identity_t<Base>* c) {
+    return componentCast<T, Base>(const_cast<Base*>(c));
 }
 
 namespace detail {

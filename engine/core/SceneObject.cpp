@@ -34,9 +34,17 @@ Component& SceneObject::addComponent(std::unique_ptr<Component> component) {
     assert(component && !component->object_ && "component already attached");
     Component& ref = *component;
     ref.object_ = this;
+    // Room for three from the first: as small a block as one takes, and an object built with two
+    // (a plant) takes the one gameplay adds to it without moving its list.
+    if (components_.capacity() == 0) components_.reserve(3);
     components_.push_back(std::move(component));
     if (activeInHierarchy_) world_.bringToLife(ref);
     return ref;
+}
+
+void SceneObject::reserve(std::size_t children, std::size_t components) {
+    children_.reserve(children);
+    if (components > 0) components_.reserve(std::max<std::size_t>(components, 3));
 }
 
 std::size_t SceneObject::siblingIndex() const {

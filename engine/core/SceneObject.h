@@ -3,6 +3,7 @@
 // ordered list of components. Scenes own their objects; everyone else holds Ref<SceneObject>.
 #include "engine/base/Ref.h"
 #include "engine/core/ComponentCast.h"
+#include "engine/core/PooledComponent.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -17,7 +18,9 @@ class Component;
 class Scene;
 class World;
 
-class SceneObject : public Handled {
+// Objects come from a pool of their own: a level's load builds and its teardown destroys some
+// eleven thousand, and the next load takes their places again.
+class SceneObject : public Handled, public PooledComponent<SceneObject, 256> {
 public:
     SceneObject(World& world, std::string name);
     ~SceneObject();
@@ -38,6 +41,9 @@ public:
     // Activating enables the subtree's components (creating those never created); deactivating
     // disables them and ends their routines.
     void setActive(bool active);
+    // Room for the children and components a builder knows it will add (at least three
+    // components' room once there are any, as addComponent would give).
+    void reserve(std::size_t children, std::size_t components);
     bool isDestroyed() const { return destroyPending_; }
 
     Transform& transform() { return transform_; }

@@ -91,9 +91,10 @@ std::shared_ptr<const ScenePlan> SceneLoader::planFor(const std::filesystem::pat
     const std::string key = file.lexically_normal().string();
     std::string stamp = prefabStamp();
     const std::size_t generation = world_.registry().generation();
+    const std::size_t hash = std::hash<std::string>{}(text);
     if (auto it = plans_.find(key); it != plans_.end()) {
         const CachedPlan& c = it->second;
-        if (c.textSize == text.size() && c.textHash == std::hash<std::string>{}(text) && c.prefabStamp == stamp &&
+        if (c.textSize == text.size() && c.textHash == hash && c.prefabStamp == stamp &&
             c.generation == generation)
             return c.plan;
         plans_.erase(it);
@@ -105,7 +106,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::planFor(const std::filesystem::pat
         return nullptr;
     }
     std::shared_ptr<const ScenePlan> plan(std::move(result.plan));
-    plans_[key] = CachedPlan{text.size(), std::hash<std::string>{}(text), std::move(stamp), generation, plan};
+    plans_[key] = CachedPlan{text.size(), hash, std::move(stamp), generation, plan};
     return plan;
 }
 

@@ -5,6 +5,7 @@
 // keyboard's up-arrow key is held.
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/PooledComponent.h"
 
 #include <cstdint>
 
@@ -19,7 +20,8 @@ class TypeRegistry;
 // is written back and the completion check runs; None does nothing at all.
 enum class ScallingDirection : std::int32_t { None = -1, All_Axis = 0, X_Axis = 1, Y_Axis = 2, Z_Axis = 3 };
 
-class AutoScalingDirection : public Component {
+// Pooled: tools add one to each plant they touch while the level runs.
+class AutoScalingDirection : public Component, public PooledComponent<AutoScalingDirection> {
 public:
     Ref<SceneObject> objectToScale;  // default: this object
     ScallingDirection directionType = ScallingDirection::All_Axis;

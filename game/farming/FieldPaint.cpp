@@ -148,7 +148,7 @@ void FieldPaint::recolor() {
     // it among the other see-through things as before, whatever part is painted.
     vertices_.insert(vertices_.end(), {position(0, 0), position(columns_ - 1, rows_ - 1)});
     vertexColors_.insert(vertexColors_.end(), 2, glm::vec4(0));
-    normals_.assign(vertices_.size(), glm::vec3(0, 1, 0));
+    normals_.resize(vertices_.size(), glm::vec3(0, 1, 0));  // all of them point up
     Mesh& mesh = filter->customMesh();
     mesh.set(vertices_, {}, triangles_, normals_);
     mesh.setColors(vertexColors_);

@@ -1,14 +1,16 @@
 // Component lookups remember each class's cast: the remembered answer must be dynamic_cast's,
 // also for a T that does not sit at the start of the object, for classes that are no T, and once
-// more classes were cast than the table holds.
+// more classes were cast than the table holds. Pooled component classes reuse their places.
 #include "engine/core/Component.h"
 #include "engine/core/ComponentCast.h"
 #include "engine/core/CoreTypes.h"
+#include "engine/core/PooledComponent.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -77,6 +79,46 @@ TEST(ComponentCastTest, LookupsAndLiveListsFindTheMixedClassThroughEachBase) {
     std::vector<Extra*> live;
     world.forEachLive<Extra>([&](Extra* e) { live.push_back(e); });
     EXPECT_EQ(live, std::vector<Extra*>{&mixed});
+}
+
+}  // namespace
+
+namespace {
+
+class Pooled : public Component, public PooledComponent<Pooled, 4> {
+public:
+    int value = 7;
+};
+class PooledMore : public Pooled {
+public:
+    double more[8] = {};
+};
+
+// A pooled class's objects reuse the places of destroyed ones, across blocks; a class derived
+// from it (another size) is made and freed by the heap.
+TEST(PooledComponentTest, DestroyedPlacesAreTakenAgainAndDerivedClassesStillWork) {
+    TypeRegistry registry;
+    registerCoreTypes(registry);
+    World world(registry);
+    SceneObject& o = world.createObject("o");
+    std::vector<const void*> first;
+    for (int i = 0; i < 10; ++i) first.push_back(&o.add<Pooled>());  // three blocks of four
+    // Side by side in a block, no heap header between them.
+    const std::size_t place = (sizeof(Pooled) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                              alignof(std::max_align_t);
+    EXPECT_EQ(static_cast<const char*>(first[1]) - static_cast<const char*>(first[0]), static_cast<std::ptrdiff_t>(place));
+    PooledMore& derived = o.add<PooledMore>();
+    EXPECT_EQ(derived.value, 7);
+    std::vector<Component*> all;
+    for (const auto& c : o.components()) all.push_back(c.get());
+    for (Component* c : all) world.destroy(*c);
+    world.runFrame(1.f / 60);
+    ASSERT_TRUE(o.components().empty());
+    for (int i = 0; i < 10; ++i) {
+        const void* again = &o.add<Pooled>();
+        EXPECT_NE(std::find(first.begin(), first.end(), again), first.end()) << i;
+    }
+    EXPECT_EQ(o.get<Pooled>()->value, 7);
 }
 
 }  // namespace

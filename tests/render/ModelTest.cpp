@@ -180,7 +180,7 @@ TEST(ModelTest, EveryFarModelStandsInForItsModelWithFewerTriangles) {
         EXPECT_NEAR(farSize.y, size.y, 0.1f * size.y) << stem;
         for (int axis : {0, 2}) EXPECT_NEAR(farSize[axis], size[axis], 0.5f * size[axis]) << stem << " axis " << axis;
     }
-    EXPECT_GE(pairs, 10);
+    EXPECT_GE(pairs, 9) << "every stage of the three crops has one";
 }
 
 class ModelFilterTest : public ::testing::Test {

@@ -146,6 +146,19 @@ TEST_F(SdlWindowPictures, StarsAreFilledOrHollowFivePointedStars) {
     EXPECT_GT(ink, 3) << "its outline is drawn";
 }
 
+// A batch is drawn with the UI shader's variant of its most demanding quad, wherever it lies.
+TEST_F(SdlWindowPictures, AStarAfterAPanelInTheSameBatchIsStillAStar) {
+    image({{1100, 240}, {600, 600}}, {0.1f, 0.3f, 0.8f, 1}, ImageShape::Rounded);
+    image({{100, 240}, {600, 600}}, {1, 0.8f, 0.1f, 1}, ImageShape::Star);
+    const Pixels p = shoot();
+
+    const float k = std::numbers::pi_v<float> / 5;
+    const glm::vec2 filled(400, 540), between = 200.f * glm::vec2(std::sin(k), -std::cos(k));
+    EXPECT_TRUE(near(at(p, filled), {255, 204, 26}, 20)) << "the star is drawn";
+    EXPECT_TRUE(near(at(p, filled + between), backdrop)) << "as a star, not as its box";
+    EXPECT_TRUE(near(at(p, {1400, 540}), {26, 77, 204}, 25)) << "and the panel beside it";
+}
+
 TEST_F(SdlWindowPictures, WidgetsTurnWithTheirObject) {
     Image& bar = image({{660, 510}, {600, 60}}, {0.9f, 0.1f, 0.1f, 1}, ImageShape::Rectangle);
     bar.object().transform().setLocalRotation(glm::angleAxis(std::numbers::pi_v<float> / 2, glm::vec3(0, 0, 1)));

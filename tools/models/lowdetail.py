@@ -102,6 +102,13 @@ def _card(m, points, color, back=None):
     m.face(list(reversed(points)), back or color)
 
 
+def _leaf(m, base, length, width, lean, color, angle):
+    """The near model's leaf blade (scenery._blade) as one triangle seen from both sides."""
+    scenery._place(m, angle, base)
+    _card(m, [(0, 0, -width / 2), (0, 0, width / 2), (lean, length, 0)], color)
+    m.transform = None
+
+
 def wheat_far(stage):
     m = Mesh()
     height = {"seedling": 0.5, "grown": 1.6, "ripe": 1.8}[stage]
@@ -123,7 +130,7 @@ def corn_far(stage):
     _shell(m, 3, 0.07, 0.05, 0, height, stalk, top=stalk)
     for k in range(3 if stage != "seedling" else 2):
         y = height * (0.2 + 0.25 * k)
-        scenery._blade(m, (0, y, 0), height * 0.35, 0.2, 0.45, shade(P.CORN_LEAF, 0.85 + 0.06 * (k % 2)), k * 137)
+        _leaf(m, (0, y, 0), height * 0.35, 0.2, 0.45, shade(P.CORN_LEAF, 0.85 + 0.06 * (k % 2)), k * 137)
     if stage != "seedling":
         cob = P.CORN_COB if stage == "ripe" else shade(P.CORN_LEAF, 1.25)
         _shell(m, 3, 0.08, 0.04, height * 0.45, height * 0.65, cob)
@@ -135,7 +142,7 @@ def sunflower_far(stage):
     height = {"seedling": 0.5, "grown": 2.0, "ripe": 2.2}[stage]
     _shell(m, 3, 0.06, 0.05, 0, height, P.CORN_LEAF)
     for k in range(2):
-        scenery._blade(m, (0, height * (0.25 + 0.3 * k), 0), 0.5, 0.3, 0.35, P.LEAVES, k * 150)
+        _leaf(m, (0, height * (0.25 + 0.3 * k), 0), 0.5, 0.3, 0.35, P.LEAVES, k * 150)
     if stage != "seedling":
         # The head faces forward: twelve petal points round the dark disc, seen from both sides.
         r = 0.35 if stage == "ripe" else 0.22
@@ -145,28 +152,28 @@ def sunflower_far(stage):
         for k in range(12):
             a, half = 2 * math.pi * k / 12, math.pi / 12
             _card(m, [at(r * 0.55, a + half, 0.06), at(r * 0.55, a - half, 0.06), at(r * 1.4, a, 0.06)], petal)
-        disc = [at(r * 0.6, 2 * math.pi * (k + 0.5) / 8, 0.0) for k in range(8)]
+        disc = [at(r * 0.6, 2 * math.pi * (k + 0.5) / 6, 0.0) for k in range(6)]
         m.face([(x, y, 0.13) for x, y, _ in disc], P.SUN_SEEDS)
         m.face([(x, y, 0.03) for x, y, _ in reversed(disc)], P.SUN_SEEDS)
     return Node("SunFlower", None, children=[Node("Plant", m)])
 
 
-def stubble_far():
-    """Four low ridges on the cut strip, where the near patch has sixteen stalks."""
+def tree_far():
+    """The broadleaf tree of scenery.py with a three-sided trunk and coarser crowns (the pine is
+    light enough as it is)."""
     m = Mesh()
-    for j in range(4):
-        z = -0.375 + 0.25 * j
-        m.prism([(-0.06, 0.0), (0.06, 0.0), (0.0, 0.12)], "x", (0, 0, z), 1.0, P.STRAW)
-    m.face([(-0.5, 0.01, -0.06), (-0.5, 0.01, 0.06), (0.5, 0.01, 0.06), (0.5, 0.01, -0.06)], shade(P.STRAW, 0.85))
-    return Node("Stubble", None, children=[Node("Patch", m)])
+    _shell(m, 3, 0.25, 0.18, 0, 2.8, P.BARK)
+    m.sphere((0, 3.9, 0), 1.7, P.LEAVES, rings=3, segments=6, squash=0.9)
+    m.sphere((0.9, 3.3, 0.5), 1.0, shade(P.LEAVES, 0.9), rings=2, segments=4)
+    return Node("Tree", None, children=[Node("Tree", m)])
 
 
 def far_crops():
-    """The far model of every crop stage and of the stubble, by file name: <model>_far."""
-    models = {}
+    """The far model of every crop stage and of the broadleaf tree, by file name: <model>_far. (The
+    stubble is light enough as it is.)"""
+    models = {"tree_far": tree_far()}
     for stage in scenery.CROP_STAGES:
         models["wheat_%s_far" % stage] = wheat_far(stage)
         models["corn_%s_far" % stage] = corn_far(stage)
         models["sunflower_%s_far" % stage] = sunflower_far(stage)
-    models["stubble_far"] = stubble_far()
     return models

@@ -97,15 +97,18 @@ def grass_tuft():
     return Node("Grass", None, children=[Node("Plant", m)])
 
 
-def _stalk(m, at, radius, height, color):
-    """A short three-sided stalk standing on the ground, open at both ends (its top is a few
-    pixels from the driving camera)."""
-    ring = [(at[0] + radius * math.cos(2 * math.pi * k / 3), at[1] + radius * math.sin(2 * math.pi * k / 3))
-            for k in range(3)]
+def _stalk(m, at, radius, height, color, tip=1.0):
+    """A three-sided stalk standing on the ground, open at both ends (its top is a few pixels from
+    the driving camera); its top is `tip` times as wide, a point at 0."""
+    ring = lambda r, y: [(at[0] + r * math.cos(2 * math.pi * k / 3), y, at[1] + r * math.sin(2 * math.pi * k / 3))
+                         for k in range(3)]
+    low, high = ring(radius, 0), ring(radius * tip, height)
     for k in range(3):
-        (x0, z0), (x1, z1) = ring[k], ring[(k + 1) % 3]
-        m.face([(x0, 0, z0), (x0, height, z0), (x1, height, z1), (x1, 0, z1)], color)
-
+        j = (k + 1) % 3
+        if tip > 0:
+            m.face([low[k], high[k], high[j], low[j]], color)
+        else:
+            m.face([low[k], high[k], low[j]], color)
 
 
 def stubble():
@@ -114,7 +117,7 @@ def stubble():
     for i in range(4):
         for j in range(4):
             x, z = -0.375 + 0.25 * i + 0.04 * (j % 2), -0.375 + 0.25 * j
-            _stalk(m, (x, z), 0.03, 0.12, P.STRAW)
+            _stalk(m, (x, z), 0.055, 0.14, P.STRAW, tip=0.0)
     m.face([(-0.5, 0.01, -0.06), (-0.5, 0.01, 0.06), (0.5, 0.01, 0.06), (0.5, 0.01, -0.06)], shade(P.STRAW, 0.85))
     return Node("Stubble", None, children=[Node("Patch", m)])
 

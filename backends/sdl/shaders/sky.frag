@@ -3,7 +3,7 @@
 // from a small repeating noise texture made once, the sun as one power. FOG (a #define) fades the horizon into it.
 in vec3 vDirection;
 uniform vec3 uSky;
-uniform float uRotation;
+uniform vec2 uRotation;  // cos and sin of the clouds' turn (worked out once, not per pixel)
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 #ifdef FOG
@@ -20,8 +20,7 @@ void main() {
     vec3 ground = uSky * 0.3 + vec3(0.25, 0.23, 0.2);
     vec3 c = e > 0.0 ? mix(horizon, uSky, sqrt(e)) : mix(horizon, ground, clamp(-e * 5.0, 0.0, 1.0));
     if (e > 0.01) {
-        float r = radians(uRotation);
-        float cr = cos(r), sr = sin(r);
+        float cr = uRotation.x, sr = uRotation.y;
         vec2 xz = vec2(cr * dir.x - sr * dir.z, sr * dir.x + cr * dir.z);
         vec2 p = xz / (e + 0.12) * 1.5;
         float n = noise(p) * 0.65 + noise(p * 2.3 + 7.0) * 0.35;

@@ -8,6 +8,7 @@
 #include "engine/scene/file/Plan.h"
 
 #include <cassert>
+#include <cstdint>
 
 namespace furrow {
 
@@ -47,11 +48,17 @@ std::vector<SceneError> buildScene(const ScenePlan& plan, Scene& scene, std::vec
     std::vector<SceneObject*> objects(unit.objects.size());
     std::vector<Component*> components(unit.components.size());
 
+    // Each object's children counted first, so its child list is made to size once.
+    std::vector<std::uint32_t> childCounts(unit.objects.size(), 0);
+    for (const scenefile::PlanObject& p : unit.objects)
+        if (p.parent >= 0) ++childCounts[static_cast<std::size_t>(p.parent)];
+
     // Objects and components first, so references can point anywhere; nothing runs yet.
     for (std::size_t i = 0; i < unit.objects.size(); ++i) {
         const scenefile::PlanObject& p = unit.objects[i];
         SceneObject& o = scene.createObject(p.name, p.parent >= 0 ? objects[static_cast<std::size_t>(p.parent)] : nullptr);
         objects[i] = &o;
+        o.reserve(childCounts[i], static_cast<std::size_t>(p.componentCount));
         if (p.tag != "Untagged") o.setTag(p.tag);
         if (!p.active) o.setActive(false);
         if (p.position != glm::vec3(0)) o.transform().setLocalPosition(p.position);
