@@ -142,6 +142,16 @@ protected:
     }
 
     TypeRegistry registry;
+    // The camera looking at a red cube on green ground under a sun.
+    void sunlitGroundAndRedCube() {
+        camera({0, 4, -9}, {0, 0.5f, 0});
+        SceneObject& sun = world.createObject("Sun");
+        sun.transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1, 0.6f)), glm::vec3(0, 1, 0)));
+        sun.add<Light>();
+        box({0, 0, 0}, {30, 1, 30}, {0.35f, 0.6f, 0.25f, 1}, PrimitiveShape::Plane);
+        box({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.85f, 0.2f, 0.15f, 1});
+    }
+
     World world;
     Input input;
     EventSystem events;
@@ -150,12 +160,7 @@ protected:
 };
 
 TEST_F(SdlWindowTest, DrawsASceneOfShapesUnderTheSky) {
-    camera({0, 4, -9}, {0, 0.5f, 0});
-    SceneObject& sun = world.createObject("Sun");
-    sun.transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1, 0.6f)), glm::vec3(0, 1, 0)));
-    sun.add<Light>();
-    box({0, 0, 0}, {30, 1, 30}, {0.35f, 0.6f, 0.25f, 1}, PrimitiveShape::Plane);
-    box({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.85f, 0.2f, 0.15f, 1});
+    sunlitGroundAndRedCube();
     box({-2.5f, 0.5f, 1}, {1, 1, 1}, {0.2f, 0.3f, 0.9f, 1});
     box({2.5f, 0.5f, 1}, {1, 1, 1}, {0.95f, 0.85f, 0.2f, 1}, PrimitiveShape::Sphere);
 
@@ -183,12 +188,7 @@ TEST(SceneTarget, ItsSizeIsTheWindowsTimesTheScaleWithinBounds) {
 
 // A smaller 3D view is stretched over the whole window, under a HUD drawn at the window's own size.
 TEST_F(SdlWindowTest, ARenderScaleDrawsTheSceneSmallerAndTheHudAtTheWindowsSize) {
-    camera({0, 4, -9}, {0, 0.5f, 0});
-    SceneObject& sun = world.createObject("Sun");
-    sun.transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0.4f, -1, 0.6f)), glm::vec3(0, 1, 0)));
-    sun.add<Light>();
-    box({0, 0, 0}, {30, 1, 30}, {0.35f, 0.6f, 0.25f, 1}, PrimitiveShape::Plane);
-    box({0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.85f, 0.2f, 0.15f, 1});
+    sunlitGroundAndRedCube();
     SceneObject& ui = world.createObject("Canvas");
     ui.add<Canvas>();
     image(ui, {{0, 0}, {300, 1080}}, {1, 1, 1, 1});  // a white bar over the left 100 pixels
