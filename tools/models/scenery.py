@@ -47,7 +47,7 @@ def corn(stage):
     m = Mesh()
     height = {"seedling": 0.6, "grown": 2.2, "ripe": 2.5}[stage]
     stalk = P.CORN_LEAF if stage != "ripe" else shade(P.CORN_LEAF, 1.1)
-    m.cylinder((0, height / 2, 0), 0.06, height, stalk, segments=6)
+    _stalk(m, (0, 0), 0.07, height, stalk)
     for k in range(6 if stage != "seedling" else 3):
         y = height * (0.15 + 0.13 * k)
         _blade(m, (0, y, 0), height * 0.35, 0.16, 0.45, shade(P.CORN_LEAF, 0.85 + 0.06 * (k % 2)), k * 137)
