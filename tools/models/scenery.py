@@ -47,7 +47,7 @@ def corn(stage):
     m = Mesh()
     height = {"seedling": 0.6, "grown": 2.2, "ripe": 2.5}[stage]
     stalk = P.CORN_LEAF if stage != "ripe" else shade(P.CORN_LEAF, 1.1)
-    m.cylinder((0, height / 2, 0), 0.06, height, stalk, segments=6)
+    _stalk(m, (0, 0), 0.07, height, stalk)
     for k in range(6 if stage != "seedling" else 3):
         y = height * (0.15 + 0.13 * k)
         _blade(m, (0, y, 0), height * 0.35, 0.16, 0.45, shade(P.CORN_LEAF, 0.85 + 0.06 * (k % 2)), k * 137)
@@ -64,14 +64,14 @@ def corn(stage):
 def sunflower(stage):
     m = Mesh()
     height = {"seedling": 0.5, "grown": 2.0, "ripe": 2.2}[stage]
-    m.cylinder((0, height / 2, 0), 0.05, height, P.CORN_LEAF, segments=6)
+    _stalk(m, (0, 0), 0.06, height, P.CORN_LEAF)
     for k in range(4):
         _blade(m, (0, height * (0.2 + 0.15 * k), 0), 0.5, 0.3, 0.35, P.LEAVES, k * 100)
     if stage != "seedling":
         # The head faces forward and a little down; petals round a dark disc.
         r = 0.35 if stage == "ripe" else 0.22
         cy = height + 0.05
-        m.cylinder((0, cy, 0.08), r * 0.6, 0.1, P.SUN_SEEDS, axis="z", segments=10)
+        m.cylinder((0, cy, 0.08), r * 0.6, 0.1, P.SUN_SEEDS, axis="z", segments=8)
         for k in range(12):
             a = 2 * math.pi * k / 12
             c = (r * math.cos(a), cy + r * math.sin(a), 0.06)
