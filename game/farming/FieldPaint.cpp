@@ -118,7 +118,7 @@ void FieldPaint::recolor() {
     // The mesh only makes the picture: while nothing draws (headless) it waits until something does.
     meshStale_ = !world().framesDrawn();
     if (meshStale_) return;
-    const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[static_cast<std::size_t>(r * columns_ + c)]; };
+    const auto colour = [&](int c, int r) -> const glm::vec4& { return colors[at(c, r)]; };
     const auto position = [&](int c, int r) {
         return glm::vec3(-size.x / 2 + size.x * static_cast<float>(c) / static_cast<float>(columns_ - 1), 0,
                          -size.y / 2 + size.y * static_cast<float>(r) / static_cast<float>(rows_ - 1));
