@@ -203,6 +203,7 @@ bool DesktopFrontEnd::step(const FrameCallback& runFrame) {
     syncScreenSize();
     runFrame(static_cast<float>(std::clamp(real, 1e-4, static_cast<double>(settings_.maxFrameSeconds))));
     render();
+    GlProgram::releaseCompiler();  // the programs this frame needed are built
     ++frames_;
     return true;
 }
