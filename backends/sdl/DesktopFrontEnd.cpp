@@ -69,6 +69,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
     SDL_StartTextInput();
     front->syncScreenSize();
     if (front->settings_.measureBareSwap) front->measureBareSwap();
+    GlProgram::releaseCompiler();  // the programs of a usual frame are built by now
     return front;
 }
 
