@@ -8,6 +8,7 @@
 //
 // FURROW_ALLOC_TRACE=N prints the call stacks of the first N allocations of ours counted (raw
 // addresses; `addr2line -Cfpe build/bench_frame_allocs` turns them into functions and lines).
+// FURROW_ALLOC_FRAMES=W,C warms up W frames and counts the next C, headless and in the window.
 #include "app/Autopilot.h"
 #include "app/Runtime.h"
 #include "app/WindowRun.h"
@@ -109,6 +110,15 @@ struct Span {
 constexpr Span headlessSpan{1200, 2400};
 constexpr Span windowSpan{300, 600};
 
+Span spanOr(Span fallback) {
+    const char* text = std::getenv("FURROW_ALLOC_FRAMES");
+    Span span{};
+    if (!text || std::sscanf(text, "%d,%d", &span.warmUp, &span.counted) != 2 || span.warmUp < 0 ||
+        span.counted <= 0)
+        return fallback;
+    return span;
+}
+
 RuntimeSettings settingsIn(const std::filesystem::path& data) {
     RuntimeSettings settings;
     settings.dataDirectory = data;
@@ -161,7 +171,7 @@ void report(benchmark::State& state, const FrameCounter& c) {
 }
 
 void headlessDriving(benchmark::State& state) {
-    FrameCounter counter{headlessSpan};
+    FrameCounter counter{spanOr(headlessSpan)};
     for (auto _ : state) {
         Runtime runtime(settingsIn(freshDataDirectory("furrow-bench-allocs")));
         runtime.world().setFramesDrawn(false);  // as the headless runner: nothing draws
@@ -184,7 +194,7 @@ void windowDriving(benchmark::State& state) {
         state.SkipWithError("no display to open a window on");
         return;
     }
-    FrameCounter counter{windowSpan};
+    FrameCounter counter{spanOr(windowSpan)};
     for (auto _ : state) {
         RuntimeSettings settings = settingsIn(freshDataDirectory("furrow-bench-allocs-window"));
         prepareWindowedRuntime(settings);

@@ -23,10 +23,11 @@ std::shared_ptr<Material> resolve(const MeshRenderer& r, const std::string& name
 
 void MeshRenderer::syncSlots() const {
     const std::size_t wanted = materials.empty() ? 1 : materials.size();
-    slots_.resize(wanted);
+    more_.resize(wanted - 1);
+    static const std::string unnamed;
     for (std::size_t i = 0; i < wanted; ++i) {
-        const std::string& name = materials.empty() ? std::string() : materials[i];
-        Slot& s = slots_[i];
+        const std::string& name = materials.empty() ? unnamed : materials[i];
+        Slot& s = slotAt(i);
         if (s.shared && s.name == name) continue;
         s.name = name;
         s.shared = resolve(*this, name);
@@ -36,8 +37,8 @@ void MeshRenderer::syncSlots() const {
 
 MeshRenderer::Slot& MeshRenderer::slot(std::size_t index) const {
     syncSlots();
-    assert(index < slots_.size() && "material slot past the renderer's materials");
-    return slots_[index];
+    assert(index < materialCount() && "material slot past the renderer's materials");
+    return slotAt(index);
 }
 
 std::size_t MeshRenderer::materialCount() const { return materials.empty() ? 1 : materials.size(); }
@@ -65,9 +66,12 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material, std::si
     if (materials.empty()) materials.emplace_back();
     assert(index < materials.size() && "material slot past the renderer's materials");
     materials[index] = material->name;
-    slots_.resize(materials.size());
+    more_.resize(materials.size() - 1);
     // Named as resolved, so the next sync keeps it even when the library has no such name.
-    slots_[index] = Slot{material->name, std::move(material), nullptr};
+    Slot& s = slotAt(index);
+    s.name = material->name;
+    s.shared = std::move(material);
+    s.own.reset();
 }
 
 void MeshRenderer::reflect(TypeRegistry& r) {
