@@ -93,7 +93,9 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
     }
     const V2 c = zone.centre;
     std::vector<Rect> obstacles;
-    for (const Rect& r : obstaclesBut(nullptr))
+    std::vector<Rect> all;
+    obstaclesBut(nullptr, all);
+    for (const Rect& r : all)
         if (!r.contains(c)) obstacles.push_back(r);
 
     // The way in: along the guide arrow when the task shows one, else along the zone's long
@@ -145,7 +147,7 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
     if (!b.points.empty()) b.points.back().speed = 0;
     follower.follow(std::move(b.points));
     mode = Mode::Path;
-    say(fmt::format("  driving to {} ({:.0f} m away)", dest->name(), glm::length(goal - pos)));
+    sayf("  driving to {} ({:.0f} m away)", dest->name(), glm::length(goal - pos));
 }
 
 // Moves on slowly through the zone, for zones that want a part of the vehicle (a hitch, a
