@@ -292,12 +292,7 @@ void Autopilot::Impl::planField(ToolsController& tasks, sdk::VehicleController& 
              2 * field.hw, std::string_view(how.data(), how.size()));
     }
 
-    PathBuilder b;
-    b.pos = pos;
-    b.dir = fwd;
-    b.radius = turnRadius;
-    b.points.swap(scratch.path);
-    b.points.clear();
+    PathBuilder b = startPath(pos, fwd);
     std::vector<Rect>& obstacles = scratch.obstacles;
     obstaclesBut(trigger, obstacles);
     obstacles.push_back(area.inflated(halfWidth + 1.f));
@@ -348,8 +343,7 @@ void Autopilot::Impl::planField(ToolsController& tasks, sdk::VehicleController& 
         }
     }
     b.straight(turnRadius, 11);
-    follower.follow(b.points);
-    scratch.path.swap(b.points);
+    followPath(b);
     mode = Mode::Path;
 }
 

@@ -94,6 +94,7 @@ void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float i
         if (std::abs(a) > 5 * stepAngle) {
             // The trial's points in a kept list (a copy of the builder would copy its points).
             static thread_local std::vector<PathPoint> trialPoints;
+            if (trialPoints.capacity() == 0) trialPoints.reserve(512);  // a whole trial turn
             PathBuilder trial;
             trial.pos = b.pos;
             trial.dir = b.dir;

@@ -92,7 +92,8 @@ void Autopilot::Impl::begin(AutopilotLevel level, bool load) {
     kind = TaskType::None;
     toolSeen = PullType::None;
     mode = Mode::Idle;
-    follower.follow({});
+    scratch.path.clear();
+    follower.follow(scratch.path);  // no path; the lists keep their room
     nextTap = nextPanelTap = 0;
 
     // As the menus do: mode, level and vehicle into the game state, then the scene.

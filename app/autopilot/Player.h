@@ -124,7 +124,29 @@ struct Autopilot::Impl {
     // The scene's active objects tagged `tag`, into scratch.objects.
     const std::vector<SceneObject*>& tagged(std::string_view tag);
 
-    Impl(Runtime& r, std::string s, Narrator n) : runtime(r), scene(std::move(s)), narrator(std::move(n)) {}
+    Impl(Runtime& r, std::string s, Narrator n) : runtime(r), scene(std::move(s)), narrator(std::move(n)) {
+        // Room for a long sweep's path in both lists the paths take turns in (about 60 KB each).
+        constexpr std::size_t pathRoom = 4096;
+        scratch.path.reserve(pathRoom);
+        follower.path.reserve(pathRoom);
+        follower.steps.reserve(pathRoom);
+        scratch.objects.reserve(1024);  // a field's crops
+    }
+    // A path builder at `pos` heading `dir`, building in the kept list; followPath hands its
+    // points to the follower and keeps the list they replace.
+    autopilot::PathBuilder startPath(V2 pos, V2 dir) {
+        autopilot::PathBuilder b;
+        b.pos = pos;
+        b.dir = dir;
+        b.radius = turnRadius;
+        b.points.swap(scratch.path);
+        b.points.clear();
+        return b;
+    }
+    void followPath(autopilot::PathBuilder& b) {
+        follower.follow(b.points);
+        scratch.path.swap(b.points);
+    }
 
     World& world() { return runtime.world(); }
     double now() { return world().time().gameTime(); }
