@@ -118,9 +118,8 @@ using namespace furrow;
 namespace {
 
 // The level loaded, the engine started, driving under way; then the counted frames. A window's
-// frames are longer (software drawing), so it counts fewer. Its warm-up is as long as the
-// headless one: the ad set-up at start (units asked in turn, half a real second apart) runs in
-// real time, which a window's frames take (headless, 1,200 frames pass in a tenth of a second).
+// frames are longer (software drawing), so it counts fewer, after the same warm-up and at the
+// same step of game (and real) time a frame as the headless run.
 struct Span {
     int warmUp, counted;
 };
@@ -219,6 +218,10 @@ void windowDriving(benchmark::State& state) {
         AutopilotSession session(runtime, wheat4(), stderr);
         WindowRunOptions options;
         options.pace = false;
+        // The headless runner's step, not the real time between frames: the same game frames as
+        // headless, whatever the machine's speed (the level's events, and the ads' start-up in
+        // real seconds, fall where they fall headless).
+        options.step = Runtime::headlessFrameSeconds;
         options.beforeFrame = [&] {
             counter.beforeFrame();
             return !counter.done && session.beforeFrame();
