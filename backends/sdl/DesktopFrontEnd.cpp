@@ -69,6 +69,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
     SDL_StartTextInput();
     front->syncScreenSize();
     if (front->settings_.measureBareSwap) front->measureBareSwap();
+    GlProgram::releaseCompiler();  // the programs of a usual frame are built by now
     return front;
 }
 
@@ -203,6 +204,7 @@ bool DesktopFrontEnd::step(const FrameCallback& runFrame) {
     syncScreenSize();
     runFrame(static_cast<float>(std::clamp(real, 1e-4, static_cast<double>(settings_.maxFrameSeconds))));
     render();
+    GlProgram::releaseCompiler();  // the programs this frame needed are built
     ++frames_;
     return true;
 }
