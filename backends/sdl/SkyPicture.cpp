@@ -46,7 +46,7 @@ bool SkyPicture::resize(glm::ivec2 size) {
     return true;
 }
 
-bool SkyPicture::draw(glm::ivec4 viewport, const std::function<void()>& drawSky, GLuint target) {
+bool SkyPicture::draw(glm::ivec4 viewport, FunctionRef<void()> drawSky, GLuint target) {
     if (broken_ || !vao_) return false;
     const glm::ivec2 size = sizeFor({viewport.z, viewport.w});
     const bool ready = resize(size);

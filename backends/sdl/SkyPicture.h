@@ -11,10 +11,10 @@
 //   } else { draw the sky }
 #include "backends/sdl/GlHeader.h"
 #include "backends/sdl/GlProgram.h"
+#include "engine/core/FunctionRef.h"
 
 #include <glm/glm.hpp>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,7 +38,7 @@ public:
     // Draws the sky (`drawSky`, with the viewport and scissor set to the picture) into the
     // picture for a view whose viewport is `viewport` (x, y, width, height), then binds `target`
     // again. False when the picture cannot be made: draw the sky at full size then.
-    bool draw(glm::ivec4 viewport, const std::function<void()>& drawSky, GLuint target);
+    bool draw(glm::ivec4 viewport, FunctionRef<void()> drawSky, GLuint target);
     // Stretches the picture over the view's empty pixels (depth test on, the view's viewport set).
     void stretch(glm::ivec4 viewport);
 

@@ -55,12 +55,8 @@ private:
     // Resolves slots lazily against the world's library, again whenever `materials` changed.
     void syncSlots() const;
     Slot& slot(std::size_t index) const;
-    Slot& slotAt(std::size_t index) const { return index == 0 ? first_ : more_[index - 1]; }
 
-    // The first slot in place (most renderers have one), so setting or resolving it allocates no
-    // list: a sprayed plant's new look is set while it is being driven over.
-    mutable Slot first_;
-    mutable std::vector<Slot> more_;
+    mutable std::vector<Slot> slots_;
 };
 
 }  // namespace furrow
