@@ -127,7 +127,8 @@ public:
         using U = std::remove_cv_t<T>;
         const std::vector<Component*>& list =
             liveOfType(typeSlot<LiveOfType, U>(), [](Component& c) { return componentCast<U>(&c) != nullptr; });
-        for (std::size_t i = 0; i < list.size(); ++i) visit(componentCast<U>(list[i]));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (isLive(list[i])) visit(componentCast<U>(list[i]));  // not those leaving the list
     }
     // Visits every object of the running scenes, depth first; stops when `visit` returns true.
     template <class Visit>
@@ -232,11 +233,18 @@ private:
     std::vector<Component*> moments_[3];
     bool momentHoles_[3] = {false, false, false};
     std::size_t liveCount_ = 0;
-    // Live components of the types forEachLive was asked for.
+    // Live components of the types forEachLive was asked for. A component that stops being live
+    // stays in them, marked, until dropStaleLive takes the marked ones out in one pass (at the end
+    // of a frame, before a destruction frees components, or before one goes live again): taking a
+    // scene's thousands out one at a time would walk the lists once for each.
     struct LiveOfType {
         bool (*matches)(Component&);
         std::vector<Component*> live;
+        bool stale = false;
     };
+    bool liveStale_ = false;  // some list holds components no longer live
+    static bool isLive(const Component* c);  // Component is only declared here
+    void dropStaleLive();
     mutable std::vector<std::unique_ptr<LiveOfType>> liveOfType_;
     mutable std::vector<LiveOfType*> liveBySlot_;  // by typeSlot<LiveOfType, T>; null: not asked for yet
     const std::vector<Component*>& liveOfType(std::size_t slot, bool (*matches)(Component&)) const;

@@ -17,6 +17,8 @@ namespace furrow {
 void World::makeLive(Component& c) {
     assert(!c.live_);
     DispatchScope scope(*this);
+    // It may still be listed from the last time it was live (dropStaleLive keeps the live ones).
+    if (c.inStaleLiveList_) dropStaleLive();
     c.live_ = true;
     ++liveCount_;
     for (int m = 0; m < 3; ++m) {
@@ -43,12 +45,32 @@ void World::makeNotLive(Component& c, bool objectWentInactive) {
         }
     }
     for (auto& t : liveOfType_)
-        if (t->matches(c)) std::erase(t->live, &c);
+        if (t->matches(c)) {
+            t->stale = true;
+            liveStale_ = true;
+            c.inStaleLiveList_ = true;
+        }
     c.onDisabled();
     if (objectWentInactive) stopAllRoutines(c);
 }
 
 std::size_t World::liveComponentCount() const { return liveCount_; }
+
+bool World::isLive(const Component* c) { return c->live_; }
+
+void World::dropStaleLive() {
+    if (!liveStale_) return;
+    liveStale_ = false;
+    for (auto& t : liveOfType_) {
+        if (!t->stale) continue;
+        t->stale = false;
+        std::erase_if(t->live, [](Component* c) {
+            if (c->live_) return false;
+            c->inStaleLiveList_ = false;
+            return true;
+        });
+    }
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -132,6 +154,7 @@ void World::runMoment(int moment) {
 }
 
 void World::compactMoments() {
+    dropStaleLive();
     // Only lists that lost members since the last frame, so a steady frame rewrites nothing.
     for (int m = 0; m < 3; ++m) {
         if (!momentHoles_[m]) continue;
@@ -162,6 +185,7 @@ RoutineId World::startRoutine(Component& owner, Routine routine) {
     entry->lastResumedFrame = time_.frameCount();
     RoutineEntry& e = *entry;
     routines_.push_back(std::move(entry));
+    owner.hadRoutine_ = true;
     // A routine runs at once up to its first wait.
     ++resumeDepth_;
     e.state->current.resume();
@@ -181,6 +205,7 @@ void World::stopRoutine(Component& owner, RoutineId id) {
 }
 
 void World::stopAllRoutines(Component& owner) {
+    if (!owner.hadRoutine_) return;
     for (auto& e : routines_)
         if (e->owner == &owner) e->stopped = true;
 }
@@ -229,6 +254,7 @@ void World::scheduleCall(Component& owner, std::string_view operation, float del
                    info ? info->name : std::string("an unregistered component"));
         return;
     }
+    owner.hadCall_ = true;
     delayedCalls_.push_back({&owner, std::string(operation), time_.gameTime() + std::max(0.f, delay),
                              std::max(0.f, repeat), nextCallSequence_++});
 }
