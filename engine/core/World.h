@@ -24,11 +24,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -243,6 +245,17 @@ private:
         bool stale = false;
     };
     bool liveStale_ = false;  // some list holds components no longer live
+    // Which of those lists a class of component belongs in, by its dynamic type: bit i for list i
+    // (the first 64; a later list is asked each time), found once per class instead of a cast per
+    // list for every component that goes live or stops. `known`: the lists the bits cover so far.
+    struct ListsOfClass {
+        std::uint64_t bits = 0;
+        std::size_t known = 0;
+    };
+    std::unordered_map<const std::type_info*, ListsOfClass> listsOfClass_;
+    std::uint64_t listsOf(Component& component);
+    template <class Each>
+    void forEachListOf(Component& component, Each&& each);
     static bool isLive(const Component* c);  // Component is only declared here
     void dropStaleLive();
     mutable std::vector<std::unique_ptr<LiveOfType>> liveOfType_;

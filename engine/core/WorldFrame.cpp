@@ -8,11 +8,29 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 namespace furrow {
 
 // ---------------------------------------------------------------- live components
+
+std::uint64_t World::listsOf(Component& c) {
+    ListsOfClass& lists = listsOfClass_[&typeid(c)];
+    const std::size_t upTo = std::min<std::size_t>(liveOfType_.size(), 64);
+    for (; lists.known < upTo; ++lists.known)
+        if (liveOfType_[lists.known]->matches(c)) lists.bits |= std::uint64_t{1} << lists.known;
+    return lists.bits;
+}
+
+template <class Each>
+void World::forEachListOf(Component& c, Each&& each) {
+    if (liveOfType_.empty()) return;
+    for (std::uint64_t bits = listsOf(c); bits; bits &= bits - 1)
+        each(*liveOfType_[static_cast<std::size_t>(std::countr_zero(bits))]);
+    for (std::size_t i = 64; i < liveOfType_.size(); ++i)
+        if (liveOfType_[i]->matches(c)) each(*liveOfType_[i]);
+}
 
 void World::makeLive(Component& c) {
     assert(!c.live_);
@@ -26,8 +44,7 @@ void World::makeLive(Component& c) {
         c.momentSlot_[m] = static_cast<std::uint32_t>(moments_[m].size());
         moments_[m].push_back(&c);
     }
-    for (auto& t : liveOfType_)
-        if (t->matches(c)) t->live.push_back(&c);
+    forEachListOf(c, [&](LiveOfType& t) { t.live.push_back(&c); });
     if (!c.firstFrameDone_) firstFrameQueue_.push_back(Ref<Component>(&c));
     c.onEnabled();
 }
@@ -44,12 +61,11 @@ void World::makeNotLive(Component& c, bool objectWentInactive) {
             momentHoles_[m] = true;
         }
     }
-    for (auto& t : liveOfType_)
-        if (t->matches(c)) {
-            t->stale = true;
-            liveStale_ = true;
-            c.inStaleLiveList_ = true;
-        }
+    forEachListOf(c, [&](LiveOfType& t) {
+        t.stale = true;
+        liveStale_ = true;
+        c.inStaleLiveList_ = true;
+    });
     c.onDisabled();
     if (objectWentInactive) stopAllRoutines(c);
 }
