@@ -6,8 +6,9 @@
 //
 // Per frame, when the sun casts shadows (Light::shadows), the sun's shadow map of the casters near
 // the first camera (SunShadows.h). Per camera: opaque meshes (near to far), the sky where they
-// left the picture empty (a gradient with clouds turned by the sky material's "_Rotation", or the
-// camera's clear colour), soft shadow blobs under the vehicles the shadow map does not reach,
+// left the picture empty (a gradient with clouds turned by the sky material's "_Rotation", drawn
+// at a quarter of the view's width and height and stretched, SkyPicture.h; or the camera's clear
+// colour), soft shadow blobs under the vehicles the shadow map does not reach,
 // transparent meshes back to front with blending, then
 // particles as round point sprites. Meshes are drawn in instanced batches of one mesh and one
 // texture (colour and texture scale/offset travel per instance), so a field of thousands of
@@ -24,6 +25,7 @@
 #include "backends/sdl/MeshInstances.h"
 #include "backends/sdl/MiniMapPicture.h"
 #include "backends/sdl/ShaderVariants.h"
+#include "backends/sdl/SkyPicture.h"
 #include "backends/sdl/SunShadows.h"
 #include "backends/sdl/Textures.h"
 
@@ -159,6 +161,8 @@ private:
     MeshPrograms meshPrograms_;
     GlProgram skyProgram_, skyFogProgram_, particleProgram_, shadowProgram_;
     SunShadows sunShadows_;
+    SkyPicture skyPicture_;  // the sky at a sixteenth of the pixels, stretched
+    bool skyPictureAvailable_ = false;
     bool sunShadowsAvailable_ = false;
     bool sunShadowsReady_ = false;  // the map was drawn this frame
     std::uint64_t viewStamp_ = 0;
