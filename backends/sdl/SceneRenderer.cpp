@@ -102,9 +102,6 @@ bool SceneRenderer::init(std::string& error) {
         !particleProgram_.build("particles", particleVertex, particleFragment, error) ||
         !shadowProgram_.build("shadows", shadowVertex, shadowFragment, error))
         return false;
-    std::string skyError;
-    skyPictureAvailable_ = skyPicture_.init(skyError);
-    if (!skyPictureAvailable_) log::warn("{}; the sky is drawn at full size", skyError);
     // Without a shadow map the sun still lights; vehicles keep their blobs.
     std::string shadowError;
     sunShadowsAvailable_ = sunShadows_.init(shadowError);
@@ -416,38 +413,20 @@ void SceneRenderer::drawSky(const View& v) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     GlProgram& sky = lights_.fog ? skyFogProgram_ : skyProgram_;
-    const glm::mat4 inverse = glm::inverse(v.viewProjection);
-    auto drawFullSky = [&] {
-        sky.use();
-        sky.set("uInverseViewProjection", inverse);
-        sky.set("uSky", lights_.skyColor);
-        const float turn = glm::radians(lights_.skyRotation);
-        sky.set("uRotation", glm::vec2(std::cos(turn), std::sin(turn)));
-        sky.set("uSunDirection", lights_.sunDirection);
-        sky.set("uSunColor", lights_.sunColor);
-        sky.set("uFogColor", lights_.fogColor);
-        sky.set("uClouds", 0);
-        sky.set("uCloudScale", 1.f / cloudCells);
-        glBindTexture(GL_TEXTURE_2D, cloudTexture_);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-    };
-    if (skyPictureAvailable_ && skyPicture_.draw(v.viewport, drawFullSky, target_)) {
-        skyPicture_.stretch(v.viewport);
-        ++stats_.drawCalls;
-        // The sun's disc (sky.frag: full from a cosine of 0.9998, nothing below 0.9995) and the
-        // stretched picture's blur around it, drawn again sharp.
-        constexpr float sunDisc = 0.0317f;  // radians, a little over acos(0.9995)
-        if (const auto sun = SkyPicture::squareAround(v.viewProjection, v.projection, -lights_.sunDirection, sunDisc,
-                                                      2 * SkyPicture::reduction, v.viewport)) {
-            glScissor(sun->x, sun->y, sun->z, sun->w);
-            drawFullSky();
-            glScissor(v.viewport.x, v.viewport.y, v.viewport.z, v.viewport.w);
-        }
-    } else {
-        drawFullSky();
-    }
+    sky.use();
+    sky.set("uInverseViewProjection", glm::inverse(v.viewProjection));
+    sky.set("uSky", lights_.skyColor);
+    const float turn = glm::radians(lights_.skyRotation);
+    sky.set("uRotation", glm::vec2(std::cos(turn), std::sin(turn)));
+    sky.set("uSunDirection", lights_.sunDirection);
+    sky.set("uSunColor", lights_.sunColor);
+    sky.set("uFogColor", lights_.fogColor);
+    sky.set("uClouds", 0);
+    sky.set("uCloudScale", 1.f / cloudCells);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }

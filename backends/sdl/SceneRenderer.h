@@ -6,9 +6,8 @@
 //
 // Per frame, when the sun casts shadows (Light::shadows), the sun's shadow map of the casters near
 // the first camera (SunShadows.h). Per camera: opaque meshes (near to far), the sky where they
-// left the picture empty (a gradient with clouds turned by the sky material's "_Rotation", drawn
-// at a quarter of the view's width and height and stretched, SkyPicture.h; or the camera's clear
-// colour), soft shadow blobs under the vehicles the shadow map does not reach,
+// left the picture empty (a gradient with clouds turned by the sky material's "_Rotation", or the
+// camera's clear colour), soft shadow blobs under the vehicles the shadow map does not reach,
 // transparent meshes back to front with blending, then
 // particles as round point sprites. Meshes are drawn in instanced batches of one mesh and one
 // texture (colour and texture scale/offset travel per instance), so a field of thousands of
@@ -25,7 +24,6 @@
 #include "backends/sdl/MeshInstances.h"
 #include "backends/sdl/MiniMapPicture.h"
 #include "backends/sdl/ShaderVariants.h"
-#include "backends/sdl/SkyPicture.h"
 #include "backends/sdl/SunShadows.h"
 #include "backends/sdl/Textures.h"
 
@@ -161,8 +159,6 @@ private:
     MeshPrograms meshPrograms_;
     GlProgram skyProgram_, skyFogProgram_, particleProgram_, shadowProgram_;
     SunShadows sunShadows_;
-    SkyPicture skyPicture_;  // the sky at a sixteenth of the pixels, stretched
-    bool skyPictureAvailable_ = false;
     bool sunShadowsAvailable_ = false;
     bool sunShadowsReady_ = false;  // the map was drawn this frame
     std::uint64_t viewStamp_ = 0;
@@ -188,6 +184,10 @@ private:
     const Mesh* lastMesh_ = nullptr;  // uploadWithFar's last, within one gather
     std::uint64_t lastMeshVersion_ = 0;
     GpuMesh* lastGpuMesh_ = nullptr;
+    // upload's vertex data, kept for the meshes rewritten in play (a painted field); one larger
+    // than `keptUploadFloats` (a load's terrain) is let go after its upload.
+    std::vector<float> interleaved_;
+    static constexpr std::size_t keptUploadFloats = 256 * 1024;
     bool contentLogged_ = false;
 
     // This frame's scene, gathered once and drawn by every view.

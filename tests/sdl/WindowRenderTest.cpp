@@ -219,8 +219,7 @@ TEST_F(SdlWindowTest, ThousandsOfObjectsCostAFewDrawCalls) {
     const RenderStats& s = front->renderStats();
     EXPECT_EQ(s.instances + s.culled, 2000);
     EXPECT_GT(s.instances, 1000);
-    EXPECT_LE(s.drawCalls, 3) << "the sky (its picture and the stretch) and one instanced batch (per-object colours "
-                                 "ride in the instances)";
+    EXPECT_LE(s.drawCalls, 3) << "the sky and one instanced batch (per-object colours ride in the instances)";
 }
 
 TEST_F(SdlWindowTest, MeshesFarFromTheEyeDrawTheirFarVersion) {
@@ -234,7 +233,7 @@ TEST_F(SdlWindowTest, MeshesFarFromTheEyeDrawTheirFarVersion) {
     }
     shoot(1);
     EXPECT_EQ(front->renderStats().triangles, 2 * near + 2 * far);
-    EXPECT_EQ(front->renderStats().drawCalls, 4) << "the sky (its small picture, then stretched), the near batch and the far batch";
+    EXPECT_EQ(front->renderStats().drawCalls, 3) << "the sky, the near batch and the far batch";
 
     eye.object().transform().setPosition({0, 2, 35});  // the far two are near now
     shoot(1);
