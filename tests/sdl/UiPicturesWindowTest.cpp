@@ -146,7 +146,7 @@ TEST_F(SdlWindowPictures, StarsAreFilledOrHollowFivePointedStars) {
     EXPECT_GT(ink, 3) << "its outline is drawn";
 }
 
-// A batch is drawn with the UI shader's variant of its most demanding quad, wherever it lies.
+// Each run of quads is drawn with the UI shader's variant for it: a star after a panel is still a star.
 TEST_F(SdlWindowPictures, AStarAfterAPanelInTheSameBatchIsStillAStar) {
     image({{1100, 240}, {600, 600}}, {0.1f, 0.3f, 0.8f, 1}, ImageShape::Rounded);
     image({{100, 240}, {600, 600}}, {1, 0.8f, 0.1f, 1}, ImageShape::Star);
@@ -157,6 +157,26 @@ TEST_F(SdlWindowPictures, AStarAfterAPanelInTheSameBatchIsStillAStar) {
     EXPECT_TRUE(near(at(p, filled), {255, 204, 26}, 20)) << "the star is drawn";
     EXPECT_TRUE(near(at(p, filled + between), backdrop)) << "as a star, not as its box";
     EXPECT_TRUE(near(at(p, {1400, 540}), {26, 77, 204}, 25)) << "and the panel beside it";
+}
+
+// Plain colours are drawn without a texture and text with its atlas, in whichever order they come:
+// a letter stays a letter, and a rectangle or panel after it is its own colour, not the atlas's.
+TEST_F(SdlWindowPictures, TextAndPlainShapesAfterItKeepTheirOwnLooks) {
+    Text& t = placed({{100, 240}, {600, 600}}).add<Text>();
+    t.text = "I";
+    t.fontSize = 300;
+    t.alignment = TextAlignment::Centre;
+    t.color = {0, 0, 0, 1};
+    image({{900, 240}, {300, 600}}, {0.9f, 0.1f, 0.1f, 1}, ImageShape::Rectangle);
+    Image& panel = image({{1400, 240}, {400, 600}}, {0.1f, 0.3f, 0.8f, 1}, ImageShape::Rounded);
+    panel.cornerRadius = 60;
+    const Pixels p = shoot();
+
+    EXPECT_LT(at(p, {400, 540}).r, 60) << "the letter is drawn";
+    EXPECT_TRUE(near(at(p, {400 + 60, 540}), backdrop)) << "as a letter, not as its box";
+    EXPECT_TRUE(near(at(p, {1050, 540}), {230, 26, 26}, 4)) << "the rectangle is its colour";
+    EXPECT_TRUE(near(at(p, {1600, 540}), {26, 77, 204}, 4)) << "and so is the panel";
+    EXPECT_TRUE(near(at(p, {1404, 244}), backdrop, 30)) << "with its corners cut";
 }
 
 TEST_F(SdlWindowPictures, WidgetsTurnWithTheirObject) {

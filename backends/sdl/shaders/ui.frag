@@ -1,18 +1,19 @@
 #version 330 core
 // Modes: 0 picture times colour, 1 glyph coverage times colour, and the drawn shapes, each from a
 // signed distance in pixels (negative inside) around vLocal's origin: 2 rounded rectangle (a disc
-// is one with the largest radius), 3 five-pointed star, 4 wheel with a tyre, 5 steering wheel.
+// is one with the largest radius), 3 five-pointed star, 4 wheel with a tyre, 5 steering wheel;
 // vShape: half size, corner radius, edge width; vExtra: shadow spread, hollow (outline only).
-// Variants by #define, each for the batches that need no more (see UiDrawer.h): none for modes 0
-// and 1 only, BOXES for rounded rectangles too, FIGURES (with BOXES) for every mode. A software
-// renderer works out both sides of a branch for every pixel, so a batch of text and panels must
+// Variants by #define, each for the draws that need no more (see UiDrawer.h): none for modes 0
+// and 1, BOXES for rounded rectangles too, FIGURES (with BOXES) for every mode; each of them also
+// UNTEXTURED, for draws of plain colours (the texture counts as white). A software
+// renderer works out both sides of a branch for every pixel, so a draw of text and panels must
 // not pay for stars and wheels.
 in vec2 vUv;
-in vec4 vColor;
-in float vMode;
+flat in vec4 vColor;
+flat in float vMode;
 in vec2 vLocal;
-in vec4 vShape;
-in vec2 vExtra;
+flat in vec4 vShape;
+flat in vec2 vExtra;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
@@ -95,7 +96,11 @@ float shape(vec2 p, out float rubber) {
 #endif
 
 void main() {
+#ifdef UNTEXTURED
+    const vec4 t = vec4(1.0);
+#else
     vec4 t = texture(uTexture, vUv);
+#endif
 #ifndef BOXES
     fragColor = vMode < 0.5 ? t * vColor : vec4(vColor.rgb, vColor.a * t.r);
 #else
