@@ -80,6 +80,10 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     glEnableVertexAttribArray(6);
     glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, extra)));
     glBindVertexArray(0);
+    // Room for a busy frame's quads and runs (about 300 quads in 30 runs in a level), so that the
+    // frames of a level do not grow them one by one.
+    vertices_.reserve(6 * 512);
+    draws_.reserve(64);
     loadIconFont();
     return true;
 }
