@@ -52,15 +52,8 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     defaultFont_ = Font::load(fontFile, error);
     if (!defaultFont_) return false;
     fontFolder_ = fontFile.parent_path();
-    for (std::size_t i = 0; i < programs_.size(); ++i) {
-        std::vector<std::string_view> names;
-        if (i % 3 >= 1) names.push_back("BOXES");
-        if (i % 3 == 2) names.push_back("FIGURES");
-        if (i >= 3) names.push_back("UNTEXTURED");
-        std::string name = "ui";
-        for (std::string_view n : names) name += " " + std::string(n);
-        if (!programs_[i].build(name, uiVertex, withDefines(uiFragment, names), error)) return false;
-    }
+    // The others are built when a draw first needs them: most screens use few of them.
+    if (!buildProgram(0, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -86,6 +79,40 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     draws_.reserve(64);
     loadIconFont();
     return true;
+}
+
+bool UiDrawer::buildProgram(std::size_t index, std::string& error) {
+    constexpr std::string_view figures[] = {"STAR", "WHEEL", "STEERING"};
+    const std::size_t variant = index % shapeVariants;
+    std::vector<std::string_view> names;
+    if (variant >= 1) names.push_back("BOXES");
+    if (variant >= 2) names.insert(names.end(), {"FIGURES", figures[variant - 2]});
+    if (index >= shapeVariants) names.push_back("UNTEXTURED");
+    std::string name = "ui";
+    for (std::string_view n : names) name += " " + std::string(n);
+    Program& p = programs_[index];
+    if (!p.program.build(name, uiVertex, withDefines(uiFragment, names), error)) {
+        p.failed = true;
+        return false;
+    }
+    p.program.use();
+    p.program.set("uTexture", 0);
+    return true;
+}
+
+GlProgram* UiDrawer::program(std::size_t index) {
+    Program& p = programs_[index];
+    if (!p.program.id() && !p.failed) {
+        std::string error;
+        if (!buildProgram(index, error)) log::error("ui: {}; its quads are not drawn", error);
+    }
+    if (p.failed) return nullptr;
+    p.program.use();
+    if (p.screen != framebuffer_) {
+        p.program.set("uScreen", glm::vec2(framebuffer_));
+        p.screen = framebuffer_;
+    }
+    return &p.program;
 }
 
 // ---------------------------------------------------------------- fonts
@@ -155,9 +182,9 @@ void UiDrawer::use(GLuint texture, const Clip& clip) {
 
 namespace {
 
-// The cheapest variant of ui.frag that paints a quad of this mode: pictures and glyphs, rounded
-// rectangles, the other shapes.
-int variantOf(float mode) { return mode < 1.5f ? 0 : mode < 2.5f ? 1 : 2; }
+// The variant of ui.frag that paints a quad of this mode: pictures and glyphs, rounded rectangles,
+// stars, wheels, steering wheels.
+int variantOf(float mode) { return mode < 1.5f ? 0 : static_cast<int>(std::lround(mode)) - 1; }
 
 }  // namespace
 
@@ -189,7 +216,7 @@ void UiDrawer::flush() {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        programs_[static_cast<std::size_t>(d.variant + (d.texture ? 0 : 3))].use();
+        if (!program(static_cast<std::size_t>(d.variant) + (d.texture ? 0 : shapeVariants))) continue;
         if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
         ++drawCalls_;
@@ -505,11 +532,6 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    for (GlProgram& p : programs_) {
-        p.use();
-        p.set("uScreen", glm::vec2(fb));
-        p.set("uTexture", 0);
-    }
     glBindVertexArray(vao_);
     batchTexture_ = 0;
     batchClip_ = {};

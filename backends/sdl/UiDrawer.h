@@ -20,7 +20,7 @@
 // The frame's quads go to the driver at once and are drawn in runs; a run ends where the texture,
 // the clip or the variant of the UI shader changes. Each quad is drawn with the cheapest variant
 // that paints it (text and pictures skip the shapes' distances; rounded panels skip the stars',
-// wheels' and steering wheels'; plain colours sample no texture), since a software renderer pays
+// wheels' and steering wheels', and each of those the others'; plain colours sample no texture), since a software renderer pays
 // for every line of a shader, taken or not, in every pixel of the draw. The values that are the
 // same over a quad (colour, mode, shape) are not interpolated across it.
 #include "backends/sdl/Font.h"
@@ -179,9 +179,18 @@ private:
     void screenOverlay(const ScreenOverlay& overlay, glm::ivec2 framebuffer);  // UiDrawerOverlay.cpp
     bool picture(const std::string& name, const UiRect& r);  // false when there is no such picture
 
-    // ui.frag's variants: pictures and glyphs only; rounded rectangles too; every shape; the same
-    // three UNTEXTURED.
-    std::array<GlProgram, 6> programs_;
+    // ui.frag's variants: pictures and glyphs; rounded rectangles; stars; wheels; steering wheels;
+    // then the same five UNTEXTURED.
+    static constexpr std::size_t shapeVariants = 5;
+    struct Program {
+        GlProgram program;
+        bool failed = false;
+        glm::ivec2 screen{0};  // the uScreen it holds
+    };
+    std::array<Program, 2 * shapeVariants> programs_;
+    bool buildProgram(std::size_t index, std::string& error);
+    // The variant, built on first use, in use and set for the framebuffer; nullptr if it does not build.
+    GlProgram* program(std::size_t index);
     GLuint vao_ = 0, vbo_ = 0;
     Textures* textures_ = nullptr;
     std::filesystem::path fontFolder_;

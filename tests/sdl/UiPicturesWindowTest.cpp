@@ -159,6 +159,24 @@ TEST_F(SdlWindowPictures, AStarAfterAPanelInTheSameBatchIsStillAStar) {
     EXPECT_TRUE(near(at(p, {1400, 540}), {26, 77, 204}, 25)) << "and the panel beside it";
 }
 
+// Wheels and steering wheels have variants of their own: each draws its own figure, side by side.
+TEST_F(SdlWindowPictures, WheelsAndSteeringWheelsAreDrawnAsThemselves) {
+    const glm::ivec3 yellow{230, 204, 26};
+    image({{100, 240}, {600, 600}}, {0.9f, 0.8f, 0.1f, 1}, ImageShape::Wheel);            // radius 300
+    image({{1100, 240}, {600, 600}}, {0.9f, 0.8f, 0.1f, 1}, ImageShape::SteeringWheel);  // radius 300
+    const Pixels p = shoot();
+
+    const glm::vec2 wheel(400, 540), steering(1400, 540);
+    EXPECT_LT(at(p, wheel + glm::vec2(240, 0)).r, 80) << "the wheel's tyre is dark rubber";
+    EXPECT_TRUE(near(at(p, wheel + glm::vec2(180, 0)), yellow, 30)) << "its rim is the colour";
+    const float k = std::numbers::pi_v<float> / 5;  // between two of its five spokes
+    EXPECT_TRUE(near(at(p, wheel + 120.f * glm::vec2(std::cos(k), std::sin(k))), backdrop)) << "with gaps between spokes";
+    EXPECT_TRUE(near(at(p, steering), yellow, 30)) << "the steering wheel's hub";
+    EXPECT_TRUE(near(at(p, steering + glm::vec2(0, -150)), backdrop)) << "no spoke goes up";
+    EXPECT_TRUE(near(at(p, steering + glm::vec2(0, -252)), yellow, 30)) << "to its rim";
+    EXPECT_TRUE(near(at(p, steering + glm::vec2(0, 150)), yellow, 30)) << "one goes down";
+}
+
 // Plain colours are drawn without a texture and text with its atlas, in whichever order they come:
 // a letter stays a letter, and a rectangle or panel after it is its own colour, not the atlas's.
 TEST_F(SdlWindowPictures, TextAndPlainShapesAfterItKeepTheirOwnLooks) {
