@@ -60,7 +60,7 @@ struct AutopilotOutcome {
 
 class Autopilot {
 public:
-    using Narrator = std::function<void(const std::string&)>;
+    using Narrator = std::function<void(std::string_view)>;
 
     // `scene`: the gameplay scene (build-list name, build index or .json path). A narrator, when
     // given, hears the story of the level as it goes: each task with its objective, progress,

@@ -4,10 +4,12 @@
 //
 // Allocations the graphics driver makes for itself (a software OpenGL compiles its shaders with
 // LLVM while drawing) are counted apart: "allocs/frame" counts every one, "ours/frame" leaves
-// out those whose caller is in the driver's libraries.
+// out those made inside the driver's libraries (called from them, or with one of them further
+// up the call stack).
 //
 // FURROW_ALLOC_TRACE=N prints the call stacks of the first N allocations of ours counted (raw
 // addresses; `addr2line -Cfpe build/bench_frame_allocs` turns them into functions and lines).
+// FURROW_ALLOC_FRAMES=W,C warms up W frames and counts the next C, headless and in the window.
 #include "app/Autopilot.h"
 #include "app/Runtime.h"
 #include "app/WindowRun.h"
@@ -43,22 +45,36 @@ bool inDriver(const void* caller) {
     return false;
 }
 
+thread_local bool tracing = false;  // inside backtrace(), which may allocate itself
+
+// Whether the driver asked for the allocation: the caller is in it, or (the driver calling the
+// standard library, which allocates for it) a function further up the stack is.
+bool forDriver(const void* caller) {
+    if (inDriver(caller)) return true;
+    void* frames[32];
+    tracing = true;
+    const int n = backtrace(frames, 32);
+    tracing = false;
+    for (int i = 0; i < n; ++i)
+        if (inDriver(frames[i])) return true;
+    return false;
+}
+
 void noteAllocation(const void* caller) {
-    if (!counting.load(std::memory_order_relaxed)) return;
+    if (tracing || !counting.load(std::memory_order_relaxed)) return;
     counted.fetch_add(1, std::memory_order_relaxed);
-    if (inDriver(caller)) {
+    if (forDriver(caller)) {
         countedDriver.fetch_add(1, std::memory_order_relaxed);
         return;
     }
     if (traceLeft.load(std::memory_order_relaxed) > 0 && traceLeft.fetch_sub(1) > 0) {
-        // backtrace() may allocate the first time it is called: not counted, we are inside a count.
-        counting = false;
+        tracing = true;
         void* frames[24];
         const int n = backtrace(frames, 24);
         static const char line[] = "---- allocation\n";
         (void)!write(2, line, sizeof line - 1);
         backtrace_symbols_fd(frames, n, 2);
-        counting = true;
+        tracing = false;
     }
 }
 
@@ -102,12 +118,22 @@ using namespace furrow;
 namespace {
 
 // The level loaded, the engine started, driving under way; then the counted frames. A window's
-// frames are longer (software drawing), so it counts fewer to stay inside the level's time.
+// frames are longer (software drawing), so it counts fewer, after the same warm-up and at the
+// same step of game (and real) time a frame as the headless run.
 struct Span {
     int warmUp, counted;
 };
 constexpr Span headlessSpan{1200, 2400};
-constexpr Span windowSpan{300, 600};
+constexpr Span windowSpan{1200, 600};
+
+Span spanOr(Span fallback) {
+    const char* text = std::getenv("FURROW_ALLOC_FRAMES");
+    Span span{};
+    if (!text || std::sscanf(text, "%d,%d", &span.warmUp, &span.counted) != 2 || span.warmUp < 0 ||
+        span.counted <= 0)
+        return fallback;
+    return span;
+}
 
 RuntimeSettings settingsIn(const std::filesystem::path& data) {
     RuntimeSettings settings;
@@ -161,7 +187,7 @@ void report(benchmark::State& state, const FrameCounter& c) {
 }
 
 void headlessDriving(benchmark::State& state) {
-    FrameCounter counter{headlessSpan};
+    FrameCounter counter{spanOr(headlessSpan)};
     for (auto _ : state) {
         Runtime runtime(settingsIn(freshDataDirectory("furrow-bench-allocs")));
         runtime.world().setFramesDrawn(false);  // as the headless runner: nothing draws
@@ -184,7 +210,7 @@ void windowDriving(benchmark::State& state) {
         state.SkipWithError("no display to open a window on");
         return;
     }
-    FrameCounter counter{windowSpan};
+    FrameCounter counter{spanOr(windowSpan)};
     for (auto _ : state) {
         RuntimeSettings settings = settingsIn(freshDataDirectory("furrow-bench-allocs-window"));
         prepareWindowedRuntime(settings);
@@ -192,6 +218,10 @@ void windowDriving(benchmark::State& state) {
         AutopilotSession session(runtime, wheat4(), stderr);
         WindowRunOptions options;
         options.pace = false;
+        // The headless runner's step, not the real time between frames: the same game frames as
+        // headless, whatever the machine's speed (the level's events, and the ads' start-up in
+        // real seconds, fall where they fall headless).
+        options.step = Runtime::headlessFrameSeconds;
         options.beforeFrame = [&] {
             counter.beforeFrame();
             return !counter.done && session.beforeFrame();

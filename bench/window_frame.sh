@@ -7,7 +7,10 @@
 # under Xvfb (started here when there is no display), unpaced: the game's frame report (median
 # and p95 in ms and as multiples of the bare clear-and-swap it measures at start-up, draw calls
 # and triangles per frame) and its peak memory (maximum resident set size) against that of
-# bench_bare_window, a window with the same OpenGL context that only clears and swaps.
+# bench_bare_window, a window with the same OpenGL context that only clears and swaps, and against
+# that of the same window drawing one triangle with one shader: what the driver takes for drawing
+# anything (a software driver's shader compiler and code generator), so the memory above it is
+# the game's own and that of the shaders and pictures it adds.
 set -eu
 build=${1:-build}
 runs=${RUNS:-1}
@@ -45,6 +48,14 @@ for run in $(seq "$runs"); do
     bare_total=$(awk "BEGIN { print $bare_total + $bare_mb }")
 done
 bare_mb=$(awk "BEGIN { printf \"%.1f\", $bare_total / $runs }")
+drawing_total=0
+for run in $(seq "$runs"); do
+    /usr/bin/time -v "$bare" 600 1280 720 draw > "$work/bare.out" 2> "$work/bare.time"
+    drawing_mb=$(peak_mb "$work/bare.time")
+    echo "bare window drawing, run $run: $(cat "$work/bare.out"); peak memory $drawing_mb MB"
+    drawing_total=$(awk "BEGIN { print $drawing_total + $drawing_mb }")
+done
+drawing_mb=$(awk "BEGIN { printf \"%.1f\", $drawing_total / $runs }")
 
 for level in "SunFlower 6" "Wheat 4"; do
     set -- $level
@@ -54,7 +65,7 @@ for level in "SunFlower 6" "Wheat 4"; do
             --data-dir "$work/data" > "$work/game.out" 2> "$work/game.time"
         mb=$(peak_mb "$work/game.time")
         echo "$1 $2, run $run: $(grep '^bare clear-and-swap' "$work/game.out")"
-        echo "$1 $2, run $run: peak memory $mb MB, $(awk "BEGIN { printf \"%.1f\", $mb - $bare_mb }") MB above the bare window ($bare_mb MB); $(cpu_s "$work/game.time") processor seconds for $frames frames and the start"
+        echo "$1 $2, run $run: peak memory $mb MB, $(awk "BEGIN { printf \"%.1f\", $mb - $bare_mb }") MB above the bare window ($bare_mb MB), $(awk "BEGIN { printf \"%.1f\", $mb - $drawing_mb }") above the one drawing a triangle ($drawing_mb MB); $(cpu_s "$work/game.time") processor seconds for $frames frames and the start"
     done
 done
 echo "load: $(uptime | sed 's/.*load average: //')"

@@ -36,7 +36,7 @@ using namespace autopilot;
 // ---- field tasks ----
 FieldAreaTrigger* Autopilot::Impl::chooseField(const ToolsController& tasks, V2 pos) {
     const SceneObject* marks[] = {tasks.currentTask.taskDestination.get(), tasks.currentTask.taskHelper.get()};
-    std::vector<SceneObject*> worked = world().findAllWithTag(workedTag(kind));
+    const std::vector<SceneObject*>& worked = tagged(workedTag(kind));
     FieldAreaTrigger* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
     world().forEachLive<FieldAreaTrigger>([&](FieldAreaTrigger* area) {
@@ -80,36 +80,37 @@ Autopilot::Impl::Turn Autopilot::Impl::headlandTurn(float lateral) const {
 
 // The order to drive evenly spaced lanes in (indices into them): in sequence, or interleaved
 // in blocks (0, m, 1, m+1, ...) so that the turns need no loops; whichever turns least long.
-std::vector<std::size_t> Autopilot::Impl::laneOrder(const std::vector<float>& offsets) const {
+void Autopilot::Impl::laneOrder(const std::vector<float>& offsets, std::vector<std::size_t>& order,
+                                std::vector<std::size_t>& candidate) const {
     const std::size_t n = offsets.size();
-    std::vector<std::vector<std::size_t>> candidates;
-    std::vector<std::size_t> sequence(n);
-    for (std::size_t i = 0; i < n; ++i) sequence[i] = i;
-    candidates.push_back(sequence);
-    if (n >= 3) {
-        const float gap = std::abs(offsets[1] - offsets[0]);
-        const auto k = static_cast<std::size_t>(std::ceil(2 * turnRadius / std::max(gap, 0.1f)));
-        for (std::size_t m : {(n + 1) / 2, k, k + 1}) {
-            if (m < 2 || m >= n) continue;
-            std::vector<std::size_t> order;
-            for (std::size_t block = 0; block < n; block += 2 * m)
-                for (std::size_t i = 0; i < m; ++i) {
-                    if (block + i < n) order.push_back(block + i);
-                    if (block + m + i < n) order.push_back(block + m + i);
-                }
-            candidates.push_back(order);
-        }
-    }
-    auto seconds = [&](const std::vector<std::size_t>& order) {
+    auto seconds = [&](const std::vector<std::size_t>& o) {
         float total = 0;
-        for (std::size_t i = 1; i < order.size(); ++i) {
-            const Turn t = headlandTurn(offsets[order[i]] - offsets[order[i - 1]]);
+        for (std::size_t i = 1; i < o.size(); ++i) {
+            const Turn t = headlandTurn(offsets[o[i]] - offsets[o[i - 1]]);
             total += t.length / (t.speed * kmh);
         }
         return total;
     };
-    return *std::min_element(candidates.begin(), candidates.end(),
-                             [&](const auto& a, const auto& b) { return seconds(a) < seconds(b); });
+    order.clear();
+    for (std::size_t i = 0; i < n; ++i) order.push_back(i);
+    if (n < 3) return;
+    float best = seconds(order);
+    const float gap = std::abs(offsets[1] - offsets[0]);
+    const auto k = static_cast<std::size_t>(std::ceil(2 * turnRadius / std::max(gap, 0.1f)));
+    for (std::size_t m : {(n + 1) / 2, k, k + 1}) {
+        if (m < 2 || m >= n) continue;
+        candidate.clear();
+        for (std::size_t block = 0; block < n; block += 2 * m)
+            for (std::size_t i = 0; i < m; ++i) {
+                if (block + i < n) candidate.push_back(block + i);
+                if (block + m + i < n) candidate.push_back(block + m + i);
+            }
+        // The first of the quickest, as tried in this order.
+        if (const float s = seconds(candidate); s < best) {
+            best = s;
+            order.swap(candidate);
+        }
+    }
 }
 
 // The lanes of the next sweep. The first sweep covers the field evenly; later ones drive
@@ -125,32 +126,32 @@ void Autopilot::Impl::planLanes(V2 pos) {
         // the vehicle enters).
         const float farMiss = std::max(0.f, toolBack - halfLength) + 0.5f;
         const float nearMiss = toolFront > halfLength ? entrySpeed * kmh * 1.2f : 0.f;
-        struct Row {
-            float offset;
-            std::vector<float> along;
-        };
-        std::vector<std::pair<float, float>> left;  // across, along
-        for (const SceneObject* o : world().findAllWithTag(workedTag(kind))) {
+        std::vector<std::pair<float, float>>& left = scratch.left;
+        left.clear();
+        for (const SceneObject* o : tagged(workedTag(kind))) {
             const V2 p = flat(o->transform().position());
             if (hasLiveCollider(*o) && area.contains(p)) left.push_back({field.local(p).y, field.local(p).x});
         }
         std::sort(left.begin(), left.end());
-        std::vector<Row> rows;
-        for (const auto& [across, along] : left) {
-            if (rows.empty() || across - rows.back().offset > spacing * 0.5f) rows.push_back({across, {}});
-            rows.back().along.push_back(along);
+        std::vector<Scratch::Row>& rows = scratch.rows;
+        rows.clear();
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (rows.empty() || left[i].first - rows.back().offset > spacing * 0.5f)
+                rows.push_back({left[i].first, i, i});
+            rows.back().last = i + 1;
         }
-        for (const Row& row : rows) {
+        for (const Scratch::Row& row : rows) {
             auto reached = [&](float dir, float x) {
                 return field.hu - dir * x >= farMiss && field.hu + dir * x >= nearMiss;
             };
             int plus = 0, minus = 0;
-            for (float x : row.along) {
-                plus += reached(1, x);
-                minus += reached(-1, x);
+            for (std::size_t i = row.first; i < row.last; ++i) {
+                plus += reached(1, left[i].second);
+                minus += reached(-1, left[i].second);
             }
-            const bool bothNeeded = std::any_of(row.along.begin(), row.along.end(),
-                                                [&](float x) { return !reached(plus >= minus ? 1.f : -1.f, x); });
+            bool bothNeeded = false;
+            for (std::size_t i = row.first; i < row.last && !bothNeeded; ++i)
+                bothNeeded = !reached(plus >= minus ? 1.f : -1.f, left[i].second);
             const float dir = lanes.empty() || lanes.back().dir < 0 ? 1.f : -1.f;  // keep turning where we can
             if (bothNeeded) {
                 lanes.push_back({row.offset, dir});
@@ -168,8 +169,10 @@ void Autopilot::Impl::planLanes(V2 pos) {
         }
     }
     const float span = 2 * field.hw;
-    std::vector<float> offsets;
-    std::vector<std::size_t> order;
+    std::vector<float>& offsets = scratch.offsets;
+    std::vector<std::size_t>& order = scratch.order;
+    offsets.clear();
+    order.clear();
     if (kind == TaskType::Plowing) {
         // The plough counts while it moves over the ploughing ground, wherever: lanes far
         // enough apart for plain turns, to and fro across the field until the work is done.
@@ -192,7 +195,7 @@ void Autopilot::Impl::planLanes(V2 pos) {
         const float shift = (pass % 2 == 1 && n > 1) ? step * 0.5f : 0.f;
         for (int i = 0; i < n; ++i)
             offsets.push_back(std::min(field.hw, -field.hw + (static_cast<float>(i) + 0.5f) * step + shift));
-        order = laneOrder(offsets);
+        laneOrder(offsets, order, scratch.candidate);
     }
     // Of the four ways to begin (from either side, in either direction), the nearest.
     float best = std::numeric_limits<float>::infinity();
@@ -274,24 +277,24 @@ void Autopilot::Impl::planField(ToolsController& tasks, sdk::VehicleController& 
 
     if (lanes.empty()) {
         planLanes(pos);
-        std::vector<float> offsets;
+        std::vector<float>& offsets = scratch.offsets;
+        offsets.clear();
         for (const Lane& lane : lanes) offsets.push_back(lane.offset);
         std::sort(offsets.begin(), offsets.end());
         offsets.erase(
             std::unique(offsets.begin(), offsets.end(), [](float a, float b) { return std::abs(a - b) < 0.1f; }),
             offsets.end());
-        std::string how = fmt::format("{} lane{}", offsets.size(), offsets.size() == 1 ? "" : "s");
-        if (offsets.size() > 1) how += fmt::format(" {:.1f} m apart", offsets[1] - offsets[0]);
-        if (lanes.size() > offsets.size()) how = fmt::format("{} runs to and fro on {}", lanes.size(), how);
-        say(fmt::format("  {} {:.0f} x {:.0f} m: {}", pass == 0 ? "sweeping the field" : "sweeping again,",
-                        2 * field.hu, 2 * field.hw, how));
+        fmt::basic_memory_buffer<char, 128> how;
+        if (lanes.size() > offsets.size()) fmt::format_to(std::back_inserter(how), "{} runs to and fro on ", lanes.size());
+        fmt::format_to(std::back_inserter(how), "{} lane{}", offsets.size(), offsets.size() == 1 ? "" : "s");
+        if (offsets.size() > 1) fmt::format_to(std::back_inserter(how), " {:.1f} m apart", offsets[1] - offsets[0]);
+        sayf("  {} {:.0f} x {:.0f} m: {}", pass == 0 ? "sweeping the field" : "sweeping again,", 2 * field.hu,
+             2 * field.hw, std::string_view(how.data(), how.size()));
     }
 
-    PathBuilder b;
-    b.pos = pos;
-    b.dir = fwd;
-    b.radius = turnRadius;
-    std::vector<Rect> obstacles = obstaclesBut(trigger);
+    PathBuilder b = startPath(pos, fwd);
+    std::vector<Rect>& obstacles = scratch.obstacles;
+    obstaclesBut(trigger, obstacles);
     obstacles.push_back(area.inflated(halfWidth + 1.f));
     const float over = overrun();
     for (std::size_t i = 0; i < lanes.size(); ++i) {
@@ -340,7 +343,7 @@ void Autopilot::Impl::planField(ToolsController& tasks, sdk::VehicleController& 
         }
     }
     b.straight(turnRadius, 11);
-    follower.follow(std::move(b.points));
+    followPath(b);
     mode = Mode::Path;
 }
 

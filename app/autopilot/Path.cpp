@@ -92,7 +92,14 @@ void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float i
         const Rect safe = in->inflated(-inset);
         float a = angleTo(b.dir, goal - b.pos);
         if (std::abs(a) > 5 * stepAngle) {
-            PathBuilder trial = b;
+            // The trial's points in a kept list (a copy of the builder would copy its points).
+            static thread_local std::vector<PathPoint> trialPoints;
+            if (trialPoints.capacity() == 0) trialPoints.reserve(512);  // a whole trial turn
+            PathBuilder trial;
+            trial.pos = b.pos;
+            trial.dir = b.dir;
+            trial.radius = b.radius;
+            trial.points.swap(trialPoints);
             trial.points.clear();
             const float side = a > 0 ? 1.f : -1.f;
             bool inside = true;
@@ -101,20 +108,23 @@ void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float i
                 a = angleTo(trial.dir, goal - trial.pos);
                 inside = safe.contains(trial.pos);
             }
+            if (inside) {
+                b.points.insert(b.points.end(), trial.points.begin(), trial.points.end());
+                b.pos = trial.pos;
+                b.dir = trial.dir;
+            }
+            trialPoints.swap(trial.points);
             if (!inside) {
                 b.straight(2, turnSpeed);
                 continue;
             }
-            b.points.insert(b.points.end(), trial.points.begin(), trial.points.end());
-            b.pos = trial.pos;
-            b.dir = trial.dir;
         }
         b.straight(distanceOut(*in, b.pos, b.dir) + 1, speed);
     }
 }
 
-void Follower::follow(std::vector<PathPoint> p) {
-    path = std::move(p);
+void Follower::follow(std::vector<PathPoint>& p) {
+    path.swap(p);
     index = 0;
     finished = path.empty();
     steps.assign(path.size(), 0.f);

@@ -62,7 +62,10 @@ struct Follower {
         float targetSpeed = 0;  // km/h
     };
 
-    void follow(std::vector<PathPoint> p);
+    // Takes the points of `p`, leaving it the points of the path followed before (so a planner
+    // can build its next path in their room).
+    void follow(std::vector<PathPoint>& p);
+    void follow(std::vector<PathPoint>&& p) { follow(p); }
     int lane() const { return finished || path.empty() ? -1 : path[index].lane; }
 
     // `speed` km/h with its sign, `yawRate` and `fullSteer` describe how the vehicle turns.

@@ -33,7 +33,7 @@ namespace furrow {
 
 using namespace autopilot;
 
-void Autopilot::Impl::say(const std::string& text) {
+void Autopilot::Impl::say(std::string_view text) {
     if (narrator) narrator(text);
 }
 
@@ -43,7 +43,7 @@ void Autopilot::Impl::finish(bool completed, std::string why) {
     outcome.gameSeconds = now() - started;
     done = true;
     release();
-    if (!completed) say(fmt::format("  the level is lost: {}", outcome.failure));
+    if (!completed) sayf("  the level is lost: {}", outcome.failure);
 }
 
 // ---- what the vehicle is doing ----
@@ -92,7 +92,8 @@ void Autopilot::Impl::begin(AutopilotLevel level, bool load) {
     kind = TaskType::None;
     toolSeen = PullType::None;
     mode = Mode::Idle;
-    follower.follow({});
+    scratch.path.clear();
+    follower.follow(scratch.path);  // no path; the lists keep their room
     nextTap = nextPanelTap = 0;
 
     // As the menus do: mode, level and vehicle into the game state, then the scene.
@@ -135,7 +136,7 @@ void Autopilot::Impl::begin(AutopilotLevel level, bool load) {
                                   ->gameModes[static_cast<std::size_t>(mode)]
                                   .gameLevels[static_cast<std::size_t>(level.level)]
                                   .tasks.size();
-    say(fmt::format("{} level {}: {} task{}", modeName(level.mode), level.level, tasks, tasks == 1 ? "" : "s"));
+    sayf("{} level {}: {} task{}", modeName(level.mode), level.level, tasks, tasks == 1 ? "" : "s");
 }
 
 void Autopilot::Impl::step() {
@@ -176,7 +177,7 @@ void Autopilot::Impl::step() {
     if (flow->isGameStarted && !clockRunning) {
         clockRunning = true;
         clockStarted = t;
-        say(fmt::format("  the clock runs: {} s", static_cast<int>(flow->CurrentTime)));
+        sayf("  the clock runs: {} s", static_cast<int>(flow->CurrentTime));
     }
     watchTask(*tasks, *car, t);
     if (allTasksDone) {
@@ -202,9 +203,9 @@ bool Autopilot::Impl::watchOutcome(GamePlayHandler& flow, const ToolsController&
         outcome.secondsLeft = flow.CurrentTime;
         outcome.playedSeconds = static_cast<float>(t - (clockRunning ? clockStarted : started));
         outcome.coins = gm.GetCoins() - coinsBefore;
-        say(fmt::format("  level complete in {} s with {} s left: +{} coins ({} coins now)",
+        sayf("  level complete in {} s with {} s left: +{} coins ({} coins now)",
                         static_cast<int>(std::lround(outcome.playedSeconds)),
-                        static_cast<int>(std::floor(outcome.secondsLeft)), outcome.coins, gm.GetCoins()));
+                        static_cast<int>(std::floor(outcome.secondsLeft)), outcome.coins, gm.GetCoins());
     }
     if (completeShown) {
         drive(0, 0, 0);
@@ -251,7 +252,7 @@ bool Autopilot::Impl::startEngine(GamePlayHandler& flow, sdk::VehicleController&
         if (Component* button = heldButton.get()) {
             if (events) events->release(*button);
             heldButton = nullptr;
-            say(fmt::format("  engine started (start button held {:.1f} s)", t - holdSince));
+            sayf("  engine started (start button held {:.1f} s)", t - holdSince);
         }
         return true;
     }

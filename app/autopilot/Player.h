@@ -15,7 +15,11 @@
 #include "game/farming/FieldAreaTrigger.h"
 #include "game/state/GameplayEnums.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace furrow {
@@ -102,12 +106,60 @@ struct Autopilot::Impl {
     int zoneTries = 0;
     bool creeping = false;
 
-    Impl(Runtime& r, std::string s, Narrator n) : runtime(r), scene(std::move(s)), narrator(std::move(n)) {}
+    // Lists a field plan works in, kept from one plan to the next (planning a sweep then costs
+    // no allocation once the lists have grown to the level's fields).
+    struct Scratch {
+        std::vector<SceneObject*> objects;
+        std::vector<std::pair<float, float>> left;  // across, along
+        struct Row {
+            float offset;
+            std::size_t first, last;  // the row's objects in `left`
+        };
+        std::vector<Row> rows;
+        std::vector<float> offsets;
+        std::vector<std::size_t> order, candidate;
+        std::vector<Rect> obstacles;
+        std::vector<PathPoint> path;  // the path before the one being followed, for the next plan
+    } scratch;
+    // The scene's active objects tagged `tag`, into scratch.objects.
+    const std::vector<SceneObject*>& tagged(std::string_view tag);
+
+    Impl(Runtime& r, std::string s, Narrator n) : runtime(r), scene(std::move(s)), narrator(std::move(n)) {
+        // Room for a long sweep's path in both lists the paths take turns in (about 60 KB each).
+        constexpr std::size_t pathRoom = 4096;
+        scratch.path.reserve(pathRoom);
+        follower.path.reserve(pathRoom);
+        follower.steps.reserve(pathRoom);
+        scratch.objects.reserve(1024);  // a field's crops
+    }
+    // A path builder at `pos` heading `dir`, building in the kept list; followPath hands its
+    // points to the follower and keeps the list they replace.
+    autopilot::PathBuilder startPath(V2 pos, V2 dir) {
+        autopilot::PathBuilder b;
+        b.pos = pos;
+        b.dir = dir;
+        b.radius = turnRadius;
+        b.points.swap(scratch.path);
+        b.points.clear();
+        return b;
+    }
+    void followPath(autopilot::PathBuilder& b) {
+        follower.follow(b.points);
+        scratch.path.swap(b.points);
+    }
 
     World& world() { return runtime.world(); }
     double now() { return world().time().gameTime(); }
     double real() { return world().time().realTime(); }
-    void say(const std::string& text);
+    void say(std::string_view text);
+    // Formats on the stack: telling the story costs no allocation.
+    template <class... Args>
+    void sayf(fmt::format_string<Args...> format, Args&&... args) {
+        if (!narrator) return;
+        fmt::basic_memory_buffer<char, 256> text;
+        fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+        say(std::string_view(text.data(), text.size()));
+    }
 
     void finish(bool completed, std::string why = {});
 
@@ -149,7 +201,7 @@ struct Autopilot::Impl {
     // The obstacles on the way: the field areas (crossing one would work the wrong field, or
     // show the objective again) but `except`, and whatever solid stands on the ground (buildings,
     // bales, people).
-    std::vector<Rect> obstaclesBut(const FieldAreaTrigger* except);
+    void obstaclesBut(const FieldAreaTrigger* except, std::vector<Rect>& out);
 
     void measureVehicle(const sdk::VehicleController& car);
 
@@ -174,7 +226,9 @@ struct Autopilot::Impl {
 
     // The order to drive evenly spaced lanes in (indices into them): in sequence, or interleaved
     // in blocks (0, m, 1, m+1, ...) so that the turns need no loops; whichever turns least long.
-    std::vector<std::size_t> laneOrder(const std::vector<float>& offsets) const;
+    // Into `order`; `candidate` is room for the others tried.
+    void laneOrder(const std::vector<float>& offsets, std::vector<std::size_t>& order,
+                   std::vector<std::size_t>& candidate) const;
 
     // The lanes of the next sweep. The first sweep covers the field evenly; later ones drive
     // through what is left of the work (it shows on the field), each lane in the direction in

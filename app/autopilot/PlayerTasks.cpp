@@ -48,7 +48,7 @@ void Autopilot::Impl::watchTask(ToolsController& tasks, sdk::VehicleController& 
         toolSeen = tool;
     }
     if (index != taskIndex) {
-        if (taskIndex >= 0) say(fmt::format("  task done in {:.1f} s", t - taskStarted));
+        if (taskIndex >= 0) sayf("  task done in {:.1f} s", t - taskStarted);
         taskIndex = index;
         toldDown = toldUp = 0;
         kind = tasks.currentTask.taskType;
@@ -56,9 +56,9 @@ void Autopilot::Impl::watchTask(ToolsController& tasks, sdk::VehicleController& 
         lastQuarter = 0;
         taskStarted = lastProgress = t;
         const std::string& msg = tasks.currentTask.taskMsg;
-        say(fmt::format("task {}/{} {}: {}({} step{})", index + 1, tasks.task.size(), taskName(kind),
-                        msg.empty() ? "" : "\"" + msg + "\" ", tasks.GetMaxLife(),
-                        tasks.GetMaxLife() == 1 ? "" : "s"));
+        sayf("task {}/{} {}: {}{}{}({} step{})", index + 1, tasks.task.size(), taskName(kind),
+             msg.empty() ? "" : "\"", msg, msg.empty() ? "" : "\" ", tasks.GetMaxLife(),
+             tasks.GetMaxLife() == 1 ? "" : "s");
         plan(tasks, car, true);
     }
     if (tasks.Counter != lastCounter) {
@@ -68,20 +68,20 @@ void Autopilot::Impl::watchTask(ToolsController& tasks, sdk::VehicleController& 
         const int quarter = std::min(4, tasks.Counter * 4 / life);
         if (quarter > lastQuarter && life >= 4) {
             lastQuarter = quarter;
-            say(fmt::format("  progress {}% ({}/{})", quarter * 25, tasks.Counter, life));
+            sayf("  progress {}% ({}/{})", quarter * 25, tasks.Counter, life);
         }
     }
     if (!allTasksDone && tasks.taskCounter >= static_cast<int>(tasks.task.size()) && tasks.isCompleted()) {
         allTasksDone = true;
-        say(fmt::format("  task done in {:.1f} s; every task is done", t - taskStarted));
+        sayf("  task done in {:.1f} s; every task is done", t - taskStarted);
     }
 }
 
 // The obstacles on the way: the field areas (crossing one would work the wrong field, or
 // show the objective again) but `except`, and whatever solid stands on the ground (buildings,
 // bales, people).
-std::vector<Rect> Autopilot::Impl::obstaclesBut(const FieldAreaTrigger* except) {
-    std::vector<Rect> out;
+void Autopilot::Impl::obstaclesBut(const FieldAreaTrigger* except, std::vector<Rect>& out) {
+    out.clear();
     world().forEachLive<FieldAreaTrigger>([&](const FieldAreaTrigger* trigger) {
         if (trigger == except) return;
         if (const Collider* c = trigger->get<Collider>())
@@ -94,7 +94,15 @@ std::vector<Rect> Autopilot::Impl::obstaclesBut(const FieldAreaTrigger* except) 
         if (c->worldBounds().max.y < 0.3f) return;  // flat on the ground: driven over
         if (auto r = footprint(*c); r && r->hu < 80 && r->hw < 80) out.push_back(r->inflated(halfWidth + 1.5f));
     });
-    return out;
+}
+
+const std::vector<SceneObject*>& Autopilot::Impl::tagged(std::string_view tag) {
+    scratch.objects.clear();
+    world().visitObjects([&](SceneObject& o) {
+        if (o.activeInHierarchy() && o.tag() == tag) scratch.objects.push_back(&o);
+        return false;
+    });
+    return scratch.objects;
 }
 
 void Autopilot::Impl::measureVehicle(const sdk::VehicleController& car) {

@@ -50,9 +50,9 @@ struct AutopilotSession::State {
 
     static Autopilot::Narrator narratorFor(const AutopilotPlan& plan, std::FILE* out) {
         // The story goes to the output when asked for, else to the debug log (--log-level debug).
-        if (!plan.narrate) return [](const std::string& text) { log::debug("autopilot: {}", text); };
-        return [out](const std::string& text) {
-            std::fprintf(out, "%s\n", text.c_str());
+        if (!plan.narrate) return [](std::string_view text) { log::debug("autopilot: {}", text); };
+        return [out](std::string_view text) {
+            std::fprintf(out, "%.*s\n", static_cast<int>(text.size()), text.data());
             std::fflush(out);
         };
     }

@@ -102,7 +102,7 @@ void Autopilot::Impl::steer(GamePlayHandler& flow, ToolsController& tasks, sdk::
             lanes.clear();
             plan(tasks, car, false);
         } else {
-            if (!creeping) say(fmt::format("  stopped at the destination after {:.1f} s", t - taskStarted));
+            if (!creeping) sayf("  stopped at the destination after {:.1f} s", t - taskStarted);
             mode = Mode::Wait;
             waitSince = t;
             stop(car);

@@ -93,7 +93,9 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
     }
     const V2 c = zone.centre;
     std::vector<Rect> obstacles;
-    for (const Rect& r : obstaclesBut(nullptr))
+    std::vector<Rect> all;
+    obstaclesBut(nullptr, all);
+    for (const Rect& r : all)
         if (!r.contains(c)) obstacles.push_back(r);
 
     // The way in: along the guide arrow when the task shows one, else along the zone's long
@@ -126,10 +128,7 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
     const V2 goal = c + approach * payloadBack;  // where the vehicle's centre stops
     const float turnSpeed = 11, arriveSpeed = 8;
 
-    PathBuilder b;
-    b.pos = pos;
-    b.dir = fwd;
-    b.radius = turnRadius;
+    PathBuilder b = startPath(pos, fwd);
     const V2 before = c - approach * runIn;
     if (glm::length(goal - pos) > runIn + 2 || glm::dot(fwd, approach) < 0.7f) {
         const float fieldCap = GameManager::Instance().playerType == PlayerType::Tractor
@@ -143,21 +142,18 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
     for (auto it = b.points.rbegin(); it != b.points.rend() && glm::length(it->p - goal) < 6; ++it)
         it->speed = std::min(it->speed, arriveSpeed);
     if (!b.points.empty()) b.points.back().speed = 0;
-    follower.follow(std::move(b.points));
+    followPath(b);
     mode = Mode::Path;
-    say(fmt::format("  driving to {} ({:.0f} m away)", dest->name(), glm::length(goal - pos)));
+    sayf("  driving to {} ({:.0f} m away)", dest->name(), glm::length(goal - pos));
 }
 
 // Moves on slowly through the zone, for zones that want a part of the vehicle (a hitch, a
 // trolley behind) where the centre stopped short of it.
 void Autopilot::Impl::creep(sdk::VehicleController& car) {
-    PathBuilder b;
-    b.pos = flat(car.object().transform().position());
-    b.dir = unit(flat(car.object().transform().forward()));
-    b.radius = turnRadius;
+    PathBuilder b = startPath(flat(car.object().transform().position()), unit(flat(car.object().transform().forward())));
     b.straight(std::max(4.f, 2 * halfLength + (zoneIsArea ? zone.hu : 0)), 5);
     if (!b.points.empty()) b.points.back().speed = 0;
-    follower.follow(std::move(b.points));
+    followPath(b);
     mode = Mode::Path;
     creeping = true;
 }

@@ -18,6 +18,18 @@
 
 namespace furrow::sdl {
 
+namespace {
+// The processor time this thread has used, in seconds (0 where the clock is missing).
+double mainThreadSeconds() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0)
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+#endif
+    return 0;
+}
+}  // namespace
+
 DesktopFrontEnd::DesktopFrontEnd(World& world, FrontEndSettings settings)
     : world_(world), settings_(std::move(settings)), showStats_(settings_.showFrameStats) {}
 
@@ -57,6 +69,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::create(World& world, FrontEndS
     SDL_StartTextInput();
     front->syncScreenSize();
     if (front->settings_.measureBareSwap) front->measureBareSwap();
+    GlProgram::releaseCompiler();  // the programs of a usual frame are built by now
     return front;
 }
 
@@ -183,11 +196,15 @@ bool DesktopFrontEnd::step(const FrameCallback& runFrame) {
     const double real = lastTick_ ? static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency())
                                   : 1.0 / 60.0;
     lastTick_ = now;
+    const double cpu = mainThreadSeconds();
     // The first turn has no frame before it; the renderer's figures are still the last frame's.
-    if (frames_ > 0) frameStats_.record(real, renderer_.stats().drawCalls, renderer_.stats().triangles);
+    if (frames_ > 0)
+        frameStats_.record(real, renderer_.stats().drawCalls, renderer_.stats().triangles, cpu - lastMainThread_);
+    lastMainThread_ = cpu;
     syncScreenSize();
     runFrame(static_cast<float>(std::clamp(real, 1e-4, static_cast<double>(settings_.maxFrameSeconds))));
     render();
+    GlProgram::releaseCompiler();  // the programs this frame needed are built
     ++frames_;
     return true;
 }

@@ -138,6 +138,7 @@ private:
     const ToastOverlay* toasts_ = nullptr;
     FrameStats frameStats_;
     std::uint64_t lastTick_ = 0;
+    double lastMainThread_ = 0;  // the main thread's processor seconds at the last step
     std::int64_t frames_ = 0;
     bool quit_ = false;
     bool showStats_ = false;

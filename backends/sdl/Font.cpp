@@ -5,6 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
+
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
+#define FURROW_MAP_FONTS 1
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace furrow::sdl {
 
@@ -89,21 +99,63 @@ struct FontFace::Baked {
 Font::~Font() = default;
 FontFace::~FontFace() = default;
 
-std::shared_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
+FontFileBytes::~FontFileBytes() {
+#ifdef FURROW_MAP_FONTS
+    if (mapping_) munmap(mapping_, size_);
+#endif
+}
+
+bool FontFileBytes::open(const std::filesystem::path& file) {
+#ifdef FURROW_MAP_FONTS
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        size_ = static_cast<std::size_t>(st.st_size);
+        void* m = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) mapping_ = m;
+    }
+    ::close(fd);
+    if (mapping_) {
+        data_ = static_cast<const std::uint8_t*>(mapping_);
+        return true;
+    }
+#endif
+    // No mapping (the browser's file system, an empty file): a copy.
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in) return false;
+    copy_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    data_ = copy_.data();
+    size_ = copy_.size();
+    return true;
+}
+
+std::shared_ptr<Font> Font::load(const std::filesystem::path& file, std::string& error) {
+    // The fonts in use by file, so that a second name for the same file shares its font.
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::weak_ptr<Font>> loaded;
+    std::error_code ec;
+    std::filesystem::path key = std::filesystem::weakly_canonical(file, ec);
+    if (ec) key = file;
+    const std::lock_guard lock(mutex);
+    std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
+    if (auto it = loaded.find(key); it != loaded.end())
+        if (std::shared_ptr<Font> font = it->second.lock()) return font;
+
+    std::shared_ptr<Font> font(new Font);
+    font->file_ = file;
+    font->info_ = std::make_unique<Info>();
+    if (!font->info_->file.open(file)) {
         error = "cannot open the font " + file.string() + ": install fonts-dejavu-core or set FURROW_FONT to a .ttf file";
         return nullptr;
     }
-    std::shared_ptr<Font> font(new Font);
-    font->file_ = file;
-    font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    font->info_ = std::make_unique<Info>();
-    const int offset = stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-    if (font->data_.size() < 12 || offset < 0 || !stbtt_InitFont(&font->info_->info, font->data_.data(), offset)) {
+    const std::span<const std::uint8_t> data = font->info_->file.bytes();
+    const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info_->info, data.data(), offset)) {
         error = "the font " + file.string() + " is not a TrueType font";
         return nullptr;
     }
+    loaded[key] = font;
     return font;
 }
 
@@ -130,42 +182,45 @@ std::unique_ptr<FontFace> Font::bake(int pixelSize, std::vector<char32_t> only) 
     auto* chars = face->baked_->chars.data();
     std::vector<int> extras(std::begin(extraCodepoints), std::end(extraCodepoints));
     if (!only.empty()) extras.assign(only.begin(), only.end());
-    // Grows the atlas until every glyph fits.
-    for (int side = 128; side <= 4096; side *= 2) {
-        const int w = side * static_cast<int>(oversample), h = side;
-        face->atlas_.assign(static_cast<std::size_t>(w) * h, 0);
-        stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, face->atlas_.data(), w, h, 0, 1, nullptr)) break;
-        stbtt_PackSetOversampling(&pack, oversample, 1);
-        stbtt_pack_range ranges[3] = {};
-        int rangeCount = 3;
-        ranges[0].font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-        ranges[0].first_unicode_codepoint_in_range = 32;
-        ranges[0].num_chars = asciiCount;
-        ranges[0].chardata_for_range = chars;
-        ranges[1].font_size = ranges[0].font_size;
-        ranges[1].first_unicode_codepoint_in_range = 160;
-        ranges[1].num_chars = latinCount;
-        ranges[1].chardata_for_range = chars + asciiCount;
-        ranges[2].font_size = ranges[0].font_size;
-        ranges[2].array_of_unicode_codepoints = extras.data();
-        ranges[2].num_chars = extraCount;
-        ranges[2].chardata_for_range = chars + asciiCount + latinCount;
-        if (!only.empty()) {
-            ranges[0].first_unicode_codepoint_in_range = 0;
-            ranges[0].array_of_unicode_codepoints = extras.data();
-            ranges[0].num_chars = static_cast<int>(extras.size());
+    // The smallest atlas every glyph fits in: power-of-two sides, as wide as high or twice as
+    // wide (before the horizontal oversampling), by growing area.
+    for (int h = 64; h <= 4096; h *= 2)
+        for (int across : {1, 2}) {
+            const int w = h * across * static_cast<int>(oversample), area = w * h;
+            if (w > 8192) continue;
+            face->atlas_.assign(static_cast<std::size_t>(area), 0);
+            stbtt_pack_context pack;
+            if (!stbtt_PackBegin(&pack, face->atlas_.data(), w, h, 0, 1, nullptr)) break;
+            stbtt_PackSetOversampling(&pack, oversample, 1);
+            stbtt_pack_range ranges[3] = {};
+            int rangeCount = 3;
+            ranges[0].font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
+            ranges[0].first_unicode_codepoint_in_range = 32;
+            ranges[0].num_chars = asciiCount;
             ranges[0].chardata_for_range = chars;
-            rangeCount = 1;
+            ranges[1].font_size = ranges[0].font_size;
+            ranges[1].first_unicode_codepoint_in_range = 160;
+            ranges[1].num_chars = latinCount;
+            ranges[1].chardata_for_range = chars + asciiCount;
+            ranges[2].font_size = ranges[0].font_size;
+            ranges[2].array_of_unicode_codepoints = extras.data();
+            ranges[2].num_chars = extraCount;
+            ranges[2].chardata_for_range = chars + asciiCount + latinCount;
+            if (!only.empty()) {
+                ranges[0].first_unicode_codepoint_in_range = 0;
+                ranges[0].array_of_unicode_codepoints = extras.data();
+                ranges[0].num_chars = static_cast<int>(extras.size());
+                ranges[0].chardata_for_range = chars;
+                rangeCount = 1;
+            }
+            const int ok = stbtt_PackFontRanges(&pack, info_->file.bytes().data(), 0, ranges, rangeCount);
+            stbtt_PackEnd(&pack);
+            if (ok) {
+                face->atlasWidth_ = w;
+                face->atlasHeight_ = h;
+                return face;
+            }
         }
-        const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges, rangeCount);
-        stbtt_PackEnd(&pack);
-        if (ok) {
-            face->atlasWidth_ = w;
-            face->atlasHeight_ = h;
-            return face;
-        }
-    }
     face->atlas_.assign(1, 0);  // nothing fitted: a face that draws nothing but still lays out
     face->atlasWidth_ = face->atlasHeight_ = 1;
     std::fill(face->baked_->chars.begin(), face->baked_->chars.end(), stbtt_packedchar{});

@@ -43,7 +43,10 @@ public:
     float lineHeight() const { return lineHeight_; }
     int atlasWidth() const { return atlasWidth_; }
     int atlasHeight() const { return atlasHeight_; }
+    // The atlas's pixels, atlasWidth() x atlasHeight(); empty after releaseAtlas().
     const std::vector<std::uint8_t>& atlas() const { return atlas_; }
+    // Drops the pixels once they are uploaded: layout and quads need only the metrics.
+    void releaseAtlas() { std::vector<std::uint8_t>().swap(atlas_); }
 
     // Horizontal advance of `c` followed by `next` (0: none), kerning included.
     float advance(char32_t c, char32_t next) const;
@@ -66,7 +69,8 @@ private:
 
 class Font {
 public:
-    // Reads a .ttf file; nullptr with `error` set when it cannot.
+    // Reads a .ttf file; nullptr with `error` set when it cannot. The file is mapped, not copied,
+    // and a file that is loaded already gives the same font (until the last user lets it go).
     static std::shared_ptr<Font> load(const std::filesystem::path& file, std::string& error);
     ~Font();
     Font(const Font&) = delete;
@@ -89,8 +93,7 @@ private:
     void readGlyphNames() const;
 
     std::filesystem::path file_;
-    std::vector<std::uint8_t> data_;
-    std::unique_ptr<Info> info_;
+    std::unique_ptr<Info> info_;  // the file's bytes and stb_truetype's view of them
     mutable std::optional<std::vector<std::pair<std::string, char32_t>>> glyphNames_;  // sorted by name
 };
 

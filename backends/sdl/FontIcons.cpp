@@ -11,16 +11,16 @@ namespace furrow::sdl {
 
 namespace {
 
-std::uint32_t read32(const std::vector<std::uint8_t>& d, std::size_t at) {
+std::uint32_t read32(std::span<const std::uint8_t> d, std::size_t at) {
     return static_cast<std::uint32_t>(d[at]) << 24 | static_cast<std::uint32_t>(d[at + 1]) << 16 |
            static_cast<std::uint32_t>(d[at + 2]) << 8 | d[at + 3];
 }
-std::uint16_t read16(const std::vector<std::uint8_t>& d, std::size_t at) {
+std::uint16_t read16(std::span<const std::uint8_t> d, std::size_t at) {
     return static_cast<std::uint16_t>(d[at] << 8 | d[at + 1]);
 }
 
 // The byte range of the table `tag` of the font at `offset`, or {0, 0}.
-std::pair<std::size_t, std::size_t> findTable(const std::vector<std::uint8_t>& d, std::size_t offset, const char* tag) {
+std::pair<std::size_t, std::size_t> findTable(std::span<const std::uint8_t> d, std::size_t offset, const char* tag) {
     if (offset + 12 > d.size()) return {0, 0};
     const std::size_t count = read16(d, offset + 4);
     for (std::size_t i = 0; i < count; ++i) {
@@ -36,7 +36,7 @@ std::pair<std::size_t, std::size_t> findTable(const std::vector<std::uint8_t>& d
 
 // Glyph index -> its name, for the glyphs the post table names itself (index 258 and up; the
 // lower ones are the standard Macintosh names, which icons never use).
-std::vector<std::string> glyphNamesOf(const std::vector<std::uint8_t>& d, std::size_t fontOffset) {
+std::vector<std::string> glyphNamesOf(std::span<const std::uint8_t> d, std::size_t fontOffset) {
     const auto [begin, end] = findTable(d, fontOffset, "post");
     std::vector<std::string> names;
     if (end < begin + 34 || read32(d, begin) != 0x00020000) return names;
@@ -62,8 +62,9 @@ std::vector<std::string> glyphNamesOf(const std::vector<std::uint8_t>& d, std::s
 
 void Font::readGlyphNames() const {
     std::vector<std::pair<std::string, char32_t>> found;
-    const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
-    const std::vector<std::string> names = glyphNamesOf(data_, static_cast<std::size_t>(std::max(offset, 0)));
+    const std::span<const std::uint8_t> data = info_->file.bytes();
+    const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
+    const std::vector<std::string> names = glyphNamesOf(data, static_cast<std::size_t>(std::max(offset, 0)));
     if (!names.empty()) {
         // The character map read backwards over the planes icon fonts use: the Basic Multilingual
         // Plane and the first supplementary private use plane.

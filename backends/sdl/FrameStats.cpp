@@ -10,8 +10,8 @@ namespace furrow::sdl {
 
 FrameStats::FrameStats(std::size_t window) : times_(window) { assert(window > 0); }
 
-void FrameStats::record(double seconds, int drawCalls, std::int64_t triangles) {
-    times_[next_] = {seconds, drawCalls, triangles};
+void FrameStats::record(double seconds, int drawCalls, std::int64_t triangles, double mainThreadSeconds) {
+    times_[next_] = {seconds, drawCalls, triangles, mainThreadSeconds};
     next_ = (next_ + 1) % times_.size();
     filled_ = std::min(filled_ + 1, times_.size());
 }
@@ -53,6 +53,14 @@ double FrameStats::meanTriangles() const {
     return sum / static_cast<double>(filled_);
 }
 
+double FrameStats::medianMainThread() const {
+    std::vector<double> times;
+    times.reserve(filled_);
+    for (std::size_t i = 0; i < filled_; ++i)
+        if (times_[i].mainThread > 0) times.push_back(times_[i].mainThread);
+    return medianOf(std::move(times));
+}
+
 std::string FrameStats::report() const {
     if (filled_ == 0) return "frames 0: no frame was shown";
     const double median = this->median();
@@ -70,8 +78,12 @@ std::string FrameStats::budgetReport() const {
         return baseline_ > 0 ? fmt::format("{:.2f} ms ({:.2f}x)", seconds * 1e3, multiple(seconds))
                              : fmt::format("{:.2f} ms", seconds * 1e3);
     };
-    return fmt::format("{}; frames {}: median {}, p95 {}; per frame {:.0f} draw calls, {:.0f} triangles", bare, filled_,
-                       times(median()), times(percentile(95)), meanDrawCalls(), meanTriangles());
+    std::string report = fmt::format("{}; frames {}: median {}, p95 {}; per frame {:.0f} draw calls, {:.0f} triangles",
+                                     bare, filled_, times(median()), times(percentile(95)), meanDrawCalls(),
+                                     meanTriangles());
+    if (const double main = medianMainThread(); main > 0)
+        report += fmt::format("; main thread {:.2f} ms of processor time a frame", main * 1e3);
+    return report;
 }
 
 double medianOf(std::vector<double> seconds) {

@@ -18,8 +18,9 @@ public:
     explicit FrameStats(std::size_t window = defaultWindow);
 
     // One frame of `seconds` (the real time it took, before any clamping), with the 3D draw
-    // calls and triangles the renderer counted in it.
-    void record(double seconds, int drawCalls = 0, std::int64_t triangles = 0);
+    // calls and triangles the renderer counted in it and the processor time the main thread spent
+    // on it (the game and the driver's share on that thread; 0: not measured).
+    void record(double seconds, int drawCalls = 0, std::int64_t triangles = 0, double mainThreadSeconds = 0);
     void clear();
 
     std::size_t count() const { return filled_; }
@@ -32,6 +33,8 @@ public:
     // Mean draw calls and triangles per recorded frame.
     double meanDrawCalls() const;
     double meanTriangles() const;
+    // The median of the main thread's processor time per frame, in seconds (0: not measured).
+    double medianMainThread() const;
 
     // The bare clear-and-swap's frame time in seconds (0: not measured).
     void setBaseline(double seconds) { baseline_ = seconds; }
@@ -43,7 +46,9 @@ public:
     std::string report() const;
     // The frame budget against the baseline:
     // "bare clear-and-swap 2.10 ms; frames 600: median 8.40 ms (4.00x), p95 12.60 ms (6.00x);
-    //  per frame 57 draw calls, 181234 triangles"
+    //  per frame 57 draw calls, 181234 triangles; main thread 3.20 ms of processor time a frame"
+    // (the last part when it was measured: what the frame costs before it waits for the
+    // rasteriser's threads and the swap)
     std::string budgetReport() const;
 
 private:
@@ -51,6 +56,7 @@ private:
         double seconds = 0;
         int drawCalls = 0;
         std::int64_t triangles = 0;
+        double mainThread = 0;
     };
     std::vector<Frame> times_;  // a ring
     std::size_t next_ = 0;

@@ -33,8 +33,15 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
+void GlProgram::releaseCompiler() {
+    if (!builtSinceRelease_) return;
+    glReleaseShaderCompiler();
+    builtSinceRelease_ = false;
+}
+
 bool GlProgram::build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource,
                       std::string& error) {
+    builtSinceRelease_ = true;
     const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) {
         error = std::string(name) + ": " + error;

@@ -24,6 +24,12 @@ public:
     GLuint id() const { return program_; }
     void use() const { glUseProgram(program_); }
 
+    // Lets the driver free what it keeps for compiling (a software driver keeps the shading
+    // language's built-in functions: megabytes) when a program was built since the last call.
+    // Called once a frame: programs made on first use are built by then, and one built later
+    // finds the compiler made again.
+    static void releaseCompiler();
+
     GLint location(const char* uniform);
     void set(const char* uniform, int v) { glUniform1i(location(uniform), v); }
     void set(const char* uniform, float v) { glUniform1f(location(uniform), v); }
@@ -38,6 +44,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
+    static inline bool builtSinceRelease_ = false;
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;
 };

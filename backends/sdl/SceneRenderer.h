@@ -184,6 +184,10 @@ private:
     const Mesh* lastMesh_ = nullptr;  // uploadWithFar's last, within one gather
     std::uint64_t lastMeshVersion_ = 0;
     GpuMesh* lastGpuMesh_ = nullptr;
+    // upload's vertex data, kept for the meshes rewritten in play (a painted field); one larger
+    // than `keptUploadFloats` (a load's terrain) is let go after its upload.
+    std::vector<float> interleaved_;
+    static constexpr std::size_t keptUploadFloats = 256 * 1024;
     bool contentLogged_ = false;
 
     // This frame's scene, gathered once and drawn by every view.

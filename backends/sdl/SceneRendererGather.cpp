@@ -51,8 +51,9 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const Mesh>&
     const auto& n = mesh->normals();
     const auto& uv = mesh->uvs();
     const auto& colors = mesh->colors();
-    std::vector<float> interleaved;
-    interleaved.reserve(v.size() * 12);
+    std::vector<float>& interleaved = interleaved_;
+    interleaved.clear();
+    if (interleaved.capacity() < v.size() * 12) interleaved.reserve(std::max(v.size() * 12, interleaved.capacity() * 2));
     for (std::size_t i = 0; i < v.size(); ++i) {
         const glm::vec3 normal = i < n.size() ? n[i] : glm::vec3(0, 1, 0);
         const glm::vec2 t = i < uv.size() ? uv[i] : glm::vec2(0);
@@ -64,6 +65,7 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const Mesh>&
                  GL_DYNAMIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(std::uint32_t)),
                  mesh->indices().data(), GL_DYNAMIC_DRAW);
+    if (interleaved.capacity() > keptUploadFloats) interleaved = {};
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh->indices().size());
     g.version = mesh->version();

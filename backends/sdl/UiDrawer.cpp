@@ -153,6 +153,7 @@ const FontFace* UiDrawer::face(const std::string& fontName, int pixels, GLuint& 
         Face entry;
         entry.face = f->bake(pixels);
         entry.texture = atlasTexture(*entry.face, 0);
+        entry.face->releaseAtlas();  // the texture has the pixels
         it = faces_.emplace(key, std::move(entry)).first;
     }
     it->second.lastUsed = frame_;

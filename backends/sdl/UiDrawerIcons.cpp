@@ -46,6 +46,7 @@ bool UiDrawer::icon(const std::string& name, int pixels, const UiRect& r, glm::v
         f.codepoints.push_back(c);
         f.face = iconFont_->bake(baked, f.codepoints);
         f.texture = atlasTexture(*f.face, f.texture);
+        f.face->releaseAtlas();
     }
     GlyphQuad q;
     if (!f.face->quad(c, 0, 0, q)) return true;  // a glyph with no ink: nothing to draw

@@ -12,8 +12,11 @@
 // Waits: wait::seconds (game time), wait::realSeconds (real time, runs while paused),
 // wait::nextFrame(), wait::until(condition), or co_await another Routine to run it to its end.
 // Frames start suspended and are destroyed only by the world's routine runner (or by the Routine
-// object that owns a routine never started).
+// object that owns a routine never started). Their memory comes from a per-thread pool of blocks
+// by size, kept from one routine to the next, so starting one in play allocates nothing once
+// routines of its size have run before.
 #include "engine/base/Coroutine.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -43,6 +46,9 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         coro::coroutine_handle<> continuation;
+
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

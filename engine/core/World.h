@@ -244,6 +244,7 @@ private:
     void compactMoments();
     std::vector<Ref<Component>> firstFrameQueue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;  // ended ones' places, taken by the next
     std::uint64_t nextRoutineId_ = 1;
     int resumeDepth_ = 0;
     std::vector<DelayedCall> delayedCalls_;

@@ -151,26 +151,33 @@ RoutineId World::startRoutine(Component& owner, Routine routine) {
                   owner.object_ ? owner.object_->path() : std::string("(detached)"));
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (spareRoutines_.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(spareRoutines_.back());
+        spareRoutines_.pop_back();
+    }
     entry->id = RoutineId{nextRoutineId_++};
     entry->owner = &owner;
-    entry->state = std::make_unique<RoutineState>();
-    entry->state->clock = &time_;
-    entry->state->current = routine.handle();
-    routine.handle().promise().state = entry->state.get();
+    entry->state = RoutineState{};
+    entry->state.clock = &time_;
+    entry->state.current = routine.handle();
+    routine.handle().promise().state = &entry->state;
     entry->root = std::move(routine);
+    entry->stopped = false;
     entry->lastResumedFrame = time_.frameCount();
     RoutineEntry& e = *entry;
     routines_.push_back(std::move(entry));
     // A routine runs at once up to its first wait.
     ++resumeDepth_;
-    e.state->current.resume();
+    e.state.current.resume();
     --resumeDepth_;
-    if (e.state->error) {
-        try { std::rethrow_exception(e.state->error); }
+    if (e.state.error) {
+        try { std::rethrow_exception(e.state.error); }
         catch (const std::exception& ex) { log::error("a routine of \"{}\" failed: {}", owner.object_->path(), ex.what()); }
         catch (...) { log::error("a routine of \"{}\" failed", owner.object_->path()); }
-        e.state->done = true;
+        e.state.done = true;
     }
     return e.id;
 }
@@ -191,8 +198,8 @@ void World::resumeRoutines() {
     ++resumeDepth_;
     for (std::size_t i = 0; i < count; ++i) {
         RoutineEntry& e = *routines_[i];
-        if (e.stopped || e.state->done || e.lastResumedFrame == frame) continue;
-        RoutineState& s = *e.state;
+        if (e.stopped || e.state.done || e.lastResumedFrame == frame) continue;
+        RoutineState& s = e.state;
         bool ready = false;
         switch (s.wait) {
             case RoutineState::Wait::NextFrame: ready = true; break;
@@ -216,7 +223,24 @@ void World::resumeRoutines() {
 
 void World::sweepRoutines() {
     if (resumeDepth_ > 0) return;  // never destroy a frame that may be running
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped || e->state->done; });
+    const auto ended = [](const RoutineEntry& e) { return e.stopped || e.state.done; };
+    // The ended frames go first, in order (their locals' destructors run as before); then their
+    // entries become spares and the others close up, keeping their order.
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (ended(*routines_[i])) routines_[i]->root = Routine();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        if (ended(*routines_[i])) {
+            routines_[i]->root = Routine();  // one stopped by a destructor above
+            routines_[i]->state = RoutineState{};
+            routines_[i]->owner = nullptr;
+            spareRoutines_.push_back(std::move(routines_[i]));
+        } else {
+            if (kept != i) routines_[kept] = std::move(routines_[i]);
+            ++kept;
+        }
+    }
+    routines_.resize(kept);
 }
 
 // ---------------------------------------------------------------- delayed calls

@@ -24,7 +24,7 @@ struct World::RoutineEntry {
     RoutineId id;
     Component* owner;
     Routine root;
-    std::unique_ptr<RoutineState> state;
+    RoutineState state;
     std::int64_t lastResumedFrame;
     bool stopped = false;
 };

@@ -1,11 +1,12 @@
 #include "engine/log/Log.h"
 
+#include "engine/log/LineRing.h"
+
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,8 @@ namespace {
 
 struct State {
     std::mutex mutex;
-    std::deque<std::string> record;
+    // About a hundred and twenty bytes a line on average before fewer lines are kept.
+    LineRing record{keptLines, keptLines * 128};
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     Level consoleLevel = Level::Info;
@@ -38,8 +40,9 @@ spdlog::level::level_enum toSpd(Level level) {
 
 // Under the state's lock.
 void writeLocked(State& s, Level level, std::string_view message) {
-    s.record.push_back(fmt::format("[{}] {}", levelName(level), message));
-    while (s.record.size() > keptLines) s.record.pop_front();
+    fmt::basic_memory_buffer<char, 512> line;
+    fmt::format_to(std::back_inserter(line), "[{}] {}", levelName(level), message);
+    s.record.push({line.data(), line.size()});
     if (!s.console) {
         s.console = std::make_shared<spdlog::logger>(
             "furrow", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
@@ -113,7 +116,7 @@ void setConsoleLevel(Level level) {
 
 std::vector<std::string> lines() {
     std::lock_guard lock(state().mutex);
-    return {state().record.begin(), state().record.end()};
+    return state().record.lines();
 }
 
 void clear() {

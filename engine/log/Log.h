@@ -1,8 +1,11 @@
 #pragma once
 // The engine log: levelled lines to stderr, to a file in the data directory, and to an in-memory
 // tail of recent lines that tests and the script console read back. Nothing grows without bound:
-// the tail keeps the last `keptLines` lines and the file is rotated at a size, one old file kept.
+// the tail keeps the last `keptLines` lines (fewer when they are long) and the file is rotated at
+// a size, one old file kept.
 #include <fmt/format.h>
+
+#include <iterator>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,21 +21,28 @@ enum class Level { Debug, Info, Warning, Error };
 // Writes one line. Prefer the formatting helpers below.
 void write(Level level, std::string_view message);
 
+// The helpers format into a buffer on the stack: a line costs no allocation of its own.
+template <class... Args>
+void writeFormatted(Level level, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::basic_memory_buffer<char, 512> text;
+    fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+    write(level, std::string_view(text.data(), text.size()));
+}
 template <class... Args>
 void debug(fmt::format_string<Args...> format, Args&&... args) {
-    write(Level::Debug, fmt::format(format, std::forward<Args>(args)...));
+    log::writeFormatted(Level::Debug, format, std::forward<Args>(args)...);
 }
 template <class... Args>
 void info(fmt::format_string<Args...> format, Args&&... args) {
-    write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
+    log::writeFormatted(Level::Info, format, std::forward<Args>(args)...);
 }
 template <class... Args>
 void warn(fmt::format_string<Args...> format, Args&&... args) {
-    write(Level::Warning, fmt::format(format, std::forward<Args>(args)...));
+    log::writeFormatted(Level::Warning, format, std::forward<Args>(args)...);
 }
 template <class... Args>
 void error(fmt::format_string<Args...> format, Args&&... args) {
-    write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
+    log::writeFormatted(Level::Error, format, std::forward<Args>(args)...);
 }
 
 constexpr std::size_t keptLines = 2000;

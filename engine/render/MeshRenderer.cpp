@@ -24,8 +24,9 @@ std::shared_ptr<Material> resolve(const MeshRenderer& r, const std::string& name
 void MeshRenderer::syncSlots() const {
     const std::size_t wanted = materials.empty() ? 1 : materials.size();
     slots_.resize(wanted);
+    static const std::string unnamed;
     for (std::size_t i = 0; i < wanted; ++i) {
-        const std::string& name = materials.empty() ? std::string() : materials[i];
+        const std::string& name = materials.empty() ? unnamed : materials[i];  // no copy
         Slot& s = slots_[i];
         if (s.shared && s.name == name) continue;
         s.name = name;
@@ -65,6 +66,12 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material, std::si
     if (materials.empty()) materials.emplace_back();
     assert(index < materials.size() && "material slot past the renderer's materials");
     materials[index] = material->name;
+    // Slots never resolved yet (nothing has drawn it) resolve the library's own material by its
+    // name when first asked: naming it is enough, and allocates no slots (a sprayed plant's look
+    // is set while it is being driven over).
+    if (slots_.empty())
+        if (auto* library = world().service<MaterialLibrary>(); library && library->find(material->name) == material)
+            return;
     slots_.resize(materials.size());
     // Named as resolved, so the next sync keeps it even when the library has no such name.
     slots_[index] = Slot{material->name, std::move(material), nullptr};

@@ -126,6 +126,16 @@ void FieldPaint::recolor() {
     vertices_.clear();
     vertexColors_.clear();
     triangles_.clear();
+    if (vertices_.capacity() < 16 &&
+        std::any_of(samples_.begin(), samples_.end(), [](std::uint8_t s) { return s != 0; })) {
+        // Once worked, room for four runs a column at once: the paint of a field being worked
+        // grows in few steps (each step one allocation of each list here and in the mesh).
+        const auto room = static_cast<std::size_t>(16 * (columns_ - 1) + 2);
+        vertices_.reserve(room);
+        vertexColors_.reserve(room);
+        normals_.reserve(room);
+        triangles_.reserve(room / 4 * 6);
+    }
     for (int c = 0; c + 1 < columns_; ++c)
         for (int r = 0; r + 1 < rows_;) {
             const glm::vec4 &left = colour(c, r), &right = colour(c + 1, r);

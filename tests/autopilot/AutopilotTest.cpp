@@ -56,7 +56,7 @@ protected:
 
     // Plays one level to its end and keeps the story told.
     AutopilotOutcome play(const std::string& scene, AutopilotLevel level) {
-        Autopilot pilot(runtime, scene, [this](const std::string& line) { story += line + "\n"; });
+        Autopilot pilot(runtime, scene, [this](std::string_view line) { story.append(line).append("\n"); });
         pilot.begin(level);
         for (int frame = 0; frame < 60 * 60 * 10 && !pilot.finished(); ++frame) {
             pilot.step();

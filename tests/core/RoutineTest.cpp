@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace furrow;
 
 namespace {
@@ -39,6 +41,17 @@ public:
     Routine outer() {
         co_await inner();
         steps += 1;
+    }
+    // Holds `count` values derived from `seed` across `frames` frames, then counts itself good if
+    // they are all still there (frames of different sizes share the routines' pools).
+    template <std::size_t count>
+    Routine holdValues(int seed, int frames) {
+        std::array<int, count> values;
+        for (std::size_t i = 0; i < count; ++i) values[i] = seed * 1000 + static_cast<int>(i);
+        for (int f = 0; f < frames; ++f) co_await wait::nextFrame();
+        for (std::size_t i = 0; i < count; ++i)
+            if (values[i] != seed * 1000 + static_cast<int>(i)) co_return;
+        ++steps;
     }
 };
 
@@ -126,6 +139,30 @@ TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
     worker->stopRoutine(fast);
     run(61);
     EXPECT_EQ(worker->steps, 1);
+}
+
+// Ended routines' frames and places are taken by the next ones: what each holds stays its own, and
+// the id of an ended routine does not stop the one now in its place.
+TEST_F(RoutineTest, RoutinesStartedInPlaceOfEndedOnesKeepTheirOwnState) {
+    int started = 0;
+    for (int round = 0; round < 6; ++round) {
+        worker->startRoutine(worker->holdValues<4>(round, 1 + round % 3));
+        worker->startRoutine(worker->holdValues<100>(round + 10, 2));
+        worker->startRoutine(worker->holdValues<700>(round + 20, 3 - round % 2));  // past the pools' sizes
+        started += 3;
+        run(2);
+    }
+    run(4);
+    EXPECT_EQ(worker->steps, started);
+
+    worker->steps = 0;
+    const RoutineId ended = worker->startRoutine(worker->holdValues<4>(1, 1));
+    run(2);
+    ASSERT_EQ(worker->steps, 1);
+    worker->startRoutine(worker->countFrames());
+    worker->stopRoutine(ended);
+    run(3);
+    EXPECT_EQ(worker->steps, 4);
 }
 
 TEST_F(RoutineTest, DelayedCallsFireInGameTimeAndCancelByName) {

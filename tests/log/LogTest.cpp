@@ -1,6 +1,7 @@
 // The log stays bounded: a tail of recent lines in memory, a file rotated at a size with one old
 // file, and the console when the file cannot be written.
 #include "engine/log/Log.h"
+#include "engine/log/LineRing.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,6 +42,39 @@ TEST_F(LogTest, MemoryKeepsOnlyTheLatestLines) {
     ASSERT_EQ(lines.size(), log::keptLines);
     EXPECT_EQ(lines.front(), "[debug] line 500");
     EXPECT_EQ(lines.back(), fmt::format("[debug] line {}", log::keptLines + 499));
+}
+
+// Lines of every length, short ones and ones that fill the text buffer, pushed past many wraps:
+// what is kept is always the latest lines, whole, as many as fit in both bounds.
+TEST(LineRingTest, KeepsTheLatestWholeLinesWithinBothBounds) {
+    constexpr std::size_t maxLines = 7, maxBytes = 5000;
+    log::LineRing ring(maxLines, maxBytes);
+    std::vector<std::string> written;
+    std::mt19937 random(7);
+    for (int i = 0; i < 3000; ++i) {
+        const std::size_t length = i % 97 == 0 ? maxBytes + 10 : random() % (i % 5 == 0 ? 2400 : 40);
+        std::string line = std::to_string(i) + std::string(length, static_cast<char>('a' + i % 26));
+        ring.push(line);
+        written.push_back(line.substr(0, maxBytes));
+        const auto kept = ring.lines();
+        ASSERT_FALSE(kept.empty());
+        ASSERT_LE(kept.size(), maxLines);
+        std::size_t bytes = 0;
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            ASSERT_EQ(kept[k], written[written.size() - kept.size() + k]) << "after line " << i;
+            bytes += kept[k].size();
+        }
+        ASSERT_LE(bytes, maxBytes);
+        // At most one buffer's worth goes missing to the wrap: what fits in half the buffer stays.
+        std::size_t recent = 0, fit = 0;
+        for (auto it = written.rbegin(); it != written.rend() && fit < maxLines; ++it, ++fit)
+            if ((recent += it->size()) > maxBytes / 2) break;
+        ASSERT_GE(kept.size(), std::min<std::size_t>(fit, written.size())) << "after line " << i;
+    }
+    ring.clear();
+    EXPECT_TRUE(ring.lines().empty());
+    ring.push("again");
+    EXPECT_EQ(ring.lines(), std::vector<std::string>{"again"});
 }
 
 TEST_F(LogTest, TheFileRotatesKeepingOneOldFileAndEndsADamagedLine) {

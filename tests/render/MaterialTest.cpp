@@ -66,6 +66,24 @@ TEST_F(MaterialTest, ReadingMaterialMakesAPrivateCopyAndLeavesTheSharedOneAlone)
     EXPECT_EQ(a.drawnMaterial().name, "soil");
 }
 
+// A shared material put in a slot is the one drawn, whether the renderer has resolved its slots
+// yet or not (before it has, a library material is only named), and it drops an own copy.
+TEST_F(MaterialTest, ASharedMaterialPutInASlotIsDrawnBeforeAndAfterTheSlotsResolve) {
+    const auto loose = std::make_shared<Material>("not_in_library", Color{0, 0, 1, 1});
+    for (const bool resolvedFirst : {false, true})
+        for (const bool fromLibrary : {true, false}) {
+            MeshRenderer& r = renderer("Plant", {"wheat_stalk", "soil"});
+            if (resolvedFirst) r.material(1).color = Color{1, 0, 0, 1};
+            const std::shared_ptr<Material> look = fromLibrary ? library.find("soil") : loose;
+            r.setSharedMaterial(look, 1);
+            SCOPED_TRACE(testing::Message() << "resolved first " << resolvedFirst << ", from the library " << fromLibrary);
+            EXPECT_EQ(&r.drawnMaterial(1), look.get());
+            EXPECT_FALSE(r.hasOwnMaterial(1));
+            EXPECT_EQ(r.materials[1], look->name);
+            EXPECT_EQ(&r.drawnMaterial(0), library.find("wheat_stalk").get());
+        }
+}
+
 TEST_F(MaterialTest, ConsolePropertiesWriteTheOwnCopyAndReadsDoNot) {
     MeshRenderer& r = renderer("Stalk", {"wheat_stalk"});
     const ClassInfo* info = registry.find("MeshRenderer");

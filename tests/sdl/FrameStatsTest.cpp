@@ -62,6 +62,14 @@ TEST(FrameStats, BudgetGivesMedianAndP95AsMultiplesOfTheBareSwap) {
                                     "p95 12.60 ms (6.00x); per frame 45 draw calls, 1250 triangles");
     EXPECT_DOUBLE_EQ(medianOf({0.004, 0.001, 0.003, 0.002}), 0.0025) << "an even count takes the mean of the middle two";
     EXPECT_EQ(medianOf({}), 0);
+
+    // With the main thread's processor time measured the report gives its median too; frames
+    // without a measurement (0) do not pull it down.
+    for (int i = 0; i < 100; ++i) stats.record(0.008, 45, 1250, i < 10 ? 0 : (i % 2 ? 0.003 : 0.0034));
+    EXPECT_DOUBLE_EQ(stats.medianMainThread(), 0.0032);
+    EXPECT_EQ(stats.budgetReport(), "bare clear-and-swap 2.10 ms; frames 100: median 8.00 ms (3.81x), "
+                                    "p95 8.00 ms (3.81x); per frame 45 draw calls, 1250 triangles; "
+                                    "main thread 3.20 ms of processor time a frame");
 }
 
 }  // namespace

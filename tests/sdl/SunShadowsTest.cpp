@@ -152,5 +152,27 @@ TEST_F(SdlWindowLightTest, EveryMeshShaderVariantCompilesAndLinks) {
     }
 }
 
+// The front end lets the driver drop its compiler after each frame that built a program: a
+// variant first needed later (a textured mesh here) still builds and draws.
+TEST_F(SdlWindowLightTest, AVariantFirstNeededAfterTheCompilerWasReleasedStillDraws) {
+    SceneObject& eye = world.createObject("Camera");
+    eye.transform().setPosition({0, 8, -8});
+    eye.transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0, -8, 8)), glm::vec3(0, 1, 0)));
+    Camera& camera = eye.add<Camera>();
+    box({0, 0, 0}, {60, 1, 60}, {0.3f, 0.8f, 0.3f, 1}, PrimitiveShape::Plane);
+    shoot();
+    GlProgram::releaseCompiler();  // done by the frame already: nothing to do
+    std::string error;
+    GlProgram built;
+    ASSERT_TRUE(MeshPrograms::build(MeshFog, built, error)) << error;
+    GlProgram::releaseCompiler();
+    SceneObject& grain = box({0, 0.5f, 0}, {3, 1, 3}, {0.9f, 0.2f, 0.2f, 1});
+    grain.get<MeshRenderer>()->material().mainTexture = "stone";
+    const Pixels p = shoot();
+    const auto* at = p.at(p.width / 2, p.height / 2);
+    EXPECT_GT(at[0], at[1] + 40) << "the red textured box is drawn: " << int(at[0]) << "," << int(at[1]);
+    EXPECT_GT(greenAt(p, camera, {-10, 0, 5}), 100) << "and the ground around it";
+}
+
 }  // namespace
 #endif

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace furrow;
 using namespace furrow::sdl;
@@ -144,6 +148,38 @@ TEST(FontFile, AMissingFontSaysHowToGetOne) {
     std::string error;
     EXPECT_EQ(Font::load("/nonexistent/font.ttf", error), nullptr);
     EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+}
+
+TEST(FontFile, AFileThatIsNoFontIsRefusedWhateverItsSize) {
+    const auto dir = std::filesystem::temp_directory_path() / ("furrow_font_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const std::string& bytes : {std::string(), std::string("ttf"), std::string(4096, 'x')}) {
+        const auto file = dir / ("bad" + std::to_string(bytes.size()) + ".ttf");
+        std::ofstream(file, std::ios::binary) << bytes;
+        std::string error;
+        EXPECT_EQ(Font::load(file, error), nullptr) << bytes.size() << " bytes";
+        EXPECT_NE(error.find("is not a TrueType font"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TextLayoutTest, TheSameFileLoadedAgainIsTheSameFont) {
+    std::string error;
+    const std::filesystem::path file = defaultFontFile();
+    EXPECT_EQ(Font::load(file, error), font);
+    EXPECT_EQ(Font::load(file.parent_path() / "." / file.filename(), error), font) << "another spelling of the path";
+}
+
+TEST_F(TextLayoutTest, AFaceLaysOutTheSameOnceItsAtlasIsReleased) {
+    const TextLayout before = layoutText(*face, "Harvest 12", box, TextAlignment::Centre, true);
+    face->releaseAtlas();
+    EXPECT_TRUE(face->atlas().empty());
+    const TextLayout after = layoutText(*face, "Harvest 12", box, TextAlignment::Centre, true);
+    ASSERT_EQ(after.glyphs.size(), before.glyphs.size());
+    for (std::size_t i = 0; i < after.glyphs.size(); ++i) {
+        EXPECT_EQ(after.glyphs[i].min, before.glyphs[i].min);
+        EXPECT_EQ(after.glyphs[i].uvMax, before.glyphs[i].uvMax);
+    }
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ def wheat_far(stage):
     else:
         ear = shade(P.WHEAT, 1.05) if not green else shade(P.WHEAT_GREEN, 1.15)
         _shell(m, 3, 0.3, 0.2, 0, height * 0.85, shade(stalk, 0.9), turn=30)
-        _shell(m, 5, 0.32, 0.3, height * 0.85, height + 0.3, ear, top=ear)
+        _shell(m, 3, 0.34, 0.3, height * 0.85, height + 0.3, ear, top=ear, turn=90)
     return Node("Wheat", None, children=[Node("Plant", m)])
 
 
@@ -144,14 +144,15 @@ def sunflower_far(stage):
     for k in range(2):
         _leaf(m, (0, height * (0.25 + 0.3 * k), 0), 0.5, 0.3, 0.35, P.LEAVES, k * 150)
     if stage != "seedling":
-        # The head faces forward: twelve petal points round the dark disc, seen from both sides.
+        # The head faces forward: twelve petal points round the dark disc, seen from both sides,
+        # made of four triangles turned by a twelfth of a turn each (the points of a star).
         r = 0.35 if stage == "ripe" else 0.22
         cy = height + 0.05
         petal = P.SUN_PETAL if stage == "ripe" else shade(P.SUN_PETAL, 0.85)
         at = lambda radius, a, z: (radius * math.cos(a), cy + radius * math.sin(a), z)
-        for k in range(12):
-            a, half = 2 * math.pi * k / 12, math.pi / 12
-            _card(m, [at(r * 0.55, a + half, 0.06), at(r * 0.55, a - half, 0.06), at(r * 1.4, a, 0.06)], petal)
+        for k in range(4):
+            a = 2 * math.pi * k / 12
+            _card(m, [at(r * 1.25, a + 2 * math.pi * (2 - j) / 3, 0.06) for j in range(3)], petal)
         disc = [at(r * 0.6, 2 * math.pi * (k + 0.5) / 6, 0.0) for k in range(6)]
         m.face([(x, y, 0.13) for x, y, _ in disc], P.SUN_SEEDS)
         m.face([(x, y, 0.03) for x, y, _ in reversed(disc)], P.SUN_SEEDS)

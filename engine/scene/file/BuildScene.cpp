@@ -23,16 +23,16 @@ Value realize(const scenefile::PlanValue& v, const std::vector<SceneObject*>& ob
         case Kind::Component: return Value(Ref<Component>(components[static_cast<std::size_t>(v.index)]));
         case Kind::List: {
             ValueList list;
-            list.reserve(v.items.size());
-            for (const auto& item : v.items) list.push_back(realize(item, objects, components));
+            list.reserve(v.items().size());
+            for (const auto& item : v.items()) list.push_back(realize(item, objects, components));
             return Value(std::move(list));
         }
         case Kind::Record: {
             RecordValue record;
-            record.type = v.record;
-            record.fields.reserve(v.items.size());
-            for (std::size_t i = 0; i < v.items.size(); ++i)
-                record.fields.emplace_back(v.names[i], realize(v.items[i], objects, components));
+            record.type = v.record();
+            record.fields.reserve(v.items().size());
+            for (std::size_t i = 0; i < v.items().size(); ++i)
+                record.fields.emplace_back(v.names()[i], realize(v.items()[i], objects, components));
             return Value(std::move(record));
         }
     }

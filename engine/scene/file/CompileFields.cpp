@@ -71,8 +71,8 @@ bool Compiler::isRecordValue(const PlanValue& v) {
 // A record plan value as named items.
 void Compiler::recordItems(const PlanValue& v, std::vector<std::string>& names, std::vector<PlanValue>& items) {
     if (v.kind == PlanValue::Kind::Record) {
-        names = v.names;
-        items = v.items;
+        names = v.names();
+        items = v.items();
         return;
     }
     for (const auto& [name, value] : v.constant.record()->fields) {
@@ -94,9 +94,9 @@ PlanValue Compiler::makeRecord(const ClassInfo* type, std::vector<std::string> n
         out.constant = Value(std::move(record));
     } else {
         out.kind = PlanValue::Kind::Record;
-        out.record = type;
-        out.names = std::move(names);
-        out.items = std::move(items);
+        out.setRecord(type);
+        out.names() = std::move(names);
+        out.items() = std::move(items);
     }
     return out;
 }
@@ -117,7 +117,7 @@ PlanValue Compiler::mergeRecords(const PlanValue& base, const PlanValue& over) {
         PlanValue& old = items[static_cast<std::size_t>(at - names.begin())];
         old = isRecordValue(old) && isRecordValue(overItems[i]) ? mergeRecords(old, overItems[i]) : std::move(overItems[i]);
     }
-    const ClassInfo* type = base.kind == PlanValue::Kind::Record ? base.record : base.constant.record()->type;
+    const ClassInfo* type = base.kind == PlanValue::Kind::Record ? base.record() : base.constant.record()->type;
     return makeRecord(type, std::move(names), std::move(items));
 }
 

@@ -170,7 +170,7 @@ bool Compiler::convertList(Work& w, const Json& j, const TypeDesc& t, const Path
         out = constant(Value(std::move(list)));
     } else {
         out.kind = PlanValue::Kind::List;
-        out.items = std::move(items);
+        out.items() = std::move(items);
     }
     return true;
 }
@@ -309,7 +309,7 @@ bool Compiler::convertAny(Work& w, const Json& j, const Path& where, PlanValue& 
                 out = constant(Value(std::move(list)));
             } else {
                 out.kind = PlanValue::Kind::List;
-                out.items = std::move(items);
+                out.items() = std::move(items);
             }
             return true;
         }
@@ -382,7 +382,7 @@ bool Compiler::checkEventCall(Work& w, const Json& j, const Path& where, const s
         if (a->isConstant()) {
             if (const ValueList* list = a->constant.list()) args = *list;
         } else {
-            for (const PlanValue& v : a->items)
+            for (const PlanValue& v : a->items())
                 args.push_back(v.isConstant() ? v.constant : Value(Ref<SceneObject>()));
         }
     }

@@ -4,6 +4,37 @@ namespace furrow {
 
 namespace scenefile {
 
+PlanValue::PlanValue(const PlanValue& other)
+    : kind(other.kind), index(other.index), constant(other.constant),
+      parts_(other.parts_ ? std::make_unique<Parts>(*other.parts_) : nullptr) {}
+
+PlanValue& PlanValue::operator=(const PlanValue& other) {
+    if (this != &other) *this = PlanValue(other);
+    return *this;
+}
+
+PlanValue::~PlanValue() = default;
+
+const std::vector<PlanValue>& PlanValue::items() const {
+    static const std::vector<PlanValue> none;
+    return parts_ ? parts_->items : none;
+}
+
+const std::vector<std::string>& PlanValue::names() const {
+    static const std::vector<std::string> none;
+    return parts_ ? parts_->names : none;
+}
+
+const ClassInfo* PlanValue::record() const { return parts_ ? parts_->record : nullptr; }
+std::vector<PlanValue>& PlanValue::items() { return parts().items; }
+std::vector<std::string>& PlanValue::names() { return parts().names; }
+void PlanValue::setRecord(const ClassInfo* type) { parts().record = type; }
+
+PlanValue::Parts& PlanValue::parts() {
+    if (!parts_) parts_ = std::make_unique<Parts>();
+    return *parts_;
+}
+
 void shift(PlanValue& v, int objects, int components) {
     switch (v.kind) {
         case PlanValue::Kind::Constant: return;
@@ -11,7 +42,7 @@ void shift(PlanValue& v, int objects, int components) {
         case PlanValue::Kind::Component: v.index += components; return;
         case PlanValue::Kind::List:
         case PlanValue::Kind::Record:
-            for (PlanValue& item : v.items) shift(item, objects, components);
+            for (PlanValue& item : v.items()) shift(item, objects, components);
             return;
     }
 }

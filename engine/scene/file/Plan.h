@@ -28,11 +28,35 @@ struct PlanValue {
     Kind kind = Kind::Constant;
     int index = -1;                  // Object, Component
     Value constant;                  // Constant
-    const ClassInfo* record = nullptr;
-    std::vector<PlanValue> items;    // List elements, Record fields
-    std::vector<std::string> names;  // Record field names, beside items
+
+    PlanValue() = default;
+    PlanValue(const PlanValue& other);
+    PlanValue& operator=(const PlanValue& other);
+    PlanValue(PlanValue&&) noexcept = default;
+    PlanValue& operator=(PlanValue&&) noexcept = default;
+    ~PlanValue();
 
     bool isConstant() const { return kind == Kind::Constant; }
+
+    // List elements and Record fields, with the record's names and type beside. Most values are
+    // constants and references, so these live apart (a plan holds tens of thousands of values).
+    const std::vector<PlanValue>& items() const;
+    const std::vector<std::string>& names() const;
+    const ClassInfo* record() const;
+    std::vector<PlanValue>& items();
+    std::vector<std::string>& names();
+    void setRecord(const ClassInfo* type);
+
+private:
+    struct Parts;
+    Parts& parts();
+    std::unique_ptr<Parts> parts_;
+};
+
+struct PlanValue::Parts {
+    const ClassInfo* record = nullptr;
+    std::vector<PlanValue> items;
+    std::vector<std::string> names;
 };
 
 // Moves the indices of a copied value by the sizes of what came before the copy.
