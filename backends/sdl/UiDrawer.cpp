@@ -52,11 +52,8 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     defaultFont_ = Font::load(fontFile, error);
     if (!defaultFont_) return false;
     fontFolder_ = fontFile.parent_path();
-    constexpr std::string_view boxes[] = {"BOXES"}, figures[] = {"BOXES", "FIGURES"};
-    if (!programs_[0].build("ui", uiVertex, uiFragment, error) ||
-        !programs_[1].build("ui BOXES", uiVertex, withDefines(uiFragment, boxes), error) ||
-        !programs_[2].build("ui FIGURES", uiVertex, withDefines(uiFragment, figures), error))
-        return false;
+    // The others are built when a draw first needs them: most screens use few of them.
+    if (!buildProgram(0, error)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -76,8 +73,46 @@ bool UiDrawer::init(const std::filesystem::path& fontFile, Textures& textures, s
     glEnableVertexAttribArray(6);
     glVertexAttribPointer(6, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, extra)));
     glBindVertexArray(0);
+    // Room for a busy frame's quads and runs (about 300 quads in 30 runs in a level), so that the
+    // frames of a level do not grow them one by one.
+    vertices_.reserve(6 * 512);
+    draws_.reserve(64);
     loadIconFont();
     return true;
+}
+
+bool UiDrawer::buildProgram(std::size_t index, std::string& error) {
+    constexpr std::string_view figures[] = {"STAR", "WHEEL", "STEERING"};
+    const std::size_t variant = index % shapeVariants;
+    std::vector<std::string_view> names;
+    if (variant >= 1) names.push_back("BOXES");
+    if (variant >= 2) names.insert(names.end(), {"FIGURES", figures[variant - 2]});
+    if (index >= shapeVariants) names.push_back("UNTEXTURED");
+    std::string name = "ui";
+    for (std::string_view n : names) name += " " + std::string(n);
+    Program& p = programs_[index];
+    if (!p.program.build(name, uiVertex, withDefines(uiFragment, names), error)) {
+        p.failed = true;
+        return false;
+    }
+    p.program.use();
+    p.program.set("uTexture", 0);
+    return true;
+}
+
+GlProgram* UiDrawer::program(std::size_t index) {
+    Program& p = programs_[index];
+    if (!p.program.id() && !p.failed) {
+        std::string error;
+        if (!buildProgram(index, error)) log::error("ui: {}; its quads are not drawn", error);
+    }
+    if (p.failed) return nullptr;
+    p.program.use();
+    if (p.screen != framebuffer_) {
+        p.program.set("uScreen", glm::vec2(framebuffer_));
+        p.screen = framebuffer_;
+    }
+    return &p.program;
 }
 
 // ---------------------------------------------------------------- fonts
@@ -142,36 +177,60 @@ GLuint UiDrawer::atlasTexture(const FontFace& face, GLuint texture) {
 // ---------------------------------------------------------------- batching
 
 void UiDrawer::use(GLuint texture, const Clip& clip) {
-    if (texture == batchTexture_ && clip == batchClip_) return;
-    flush();
     batchTexture_ = texture;
     batchClip_ = clip;
 }
 
-void UiDrawer::flush() {
-    if (vertices_.empty()) return;
-    if (batchClip_.on) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(batchClip_.box.x, batchClip_.box.y, batchClip_.box.z, batchClip_.box.w);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+namespace {
+
+// The variant of ui.frag that paints a quad of this mode: pictures and glyphs, rounded rectangles,
+// stars, wheels, steering wheels.
+int variantOf(float mode) { return mode < 1.5f ? 0 : static_cast<int>(std::lround(mode)) - 1; }
+
+}  // namespace
+
+void UiDrawer::added(float mode) {
+    const int variant = variantOf(mode);
+    const auto first = static_cast<GLint>(vertices_.size() - 3);
+    if (!draws_.empty()) {
+        Draw& last = draws_.back();
+        if (last.texture == batchTexture_ && last.clip == batchClip_ && last.variant == variant &&
+            last.first + last.count == first) {
+            last.count += 3;
+            return;
+        }
     }
-    // The cheapest variant that draws every quad of the batch (ui.frag).
-    float mode = 0;
-    for (const Vertex& v : vertices_) mode = std::max(mode, v.mode);
-    programs_[mode < 1.5f ? 0 : mode < 2.5f ? 1 : 2].use();
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    draws_.push_back({first, 3, batchTexture_, batchClip_, variant});
+}
+
+void UiDrawer::flush() {
+    if (draws_.empty()) {
+        vertices_.clear();
+        return;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++drawCalls_;
+    for (const Draw& d : draws_) {
+        if (d.clip.on) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(d.clip.box.x, d.clip.box.y, d.clip.box.z, d.clip.box.w);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (!program(static_cast<std::size_t>(d.variant) + (d.texture ? 0 : shapeVariants))) continue;
+        if (d.texture) glBindTexture(GL_TEXTURE_2D, d.texture);
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+        ++drawCalls_;
+    }
+    draws_.clear();
     vertices_.clear();
 }
 
-void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color) {
+void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color,
+                        float mode) {
     Vertex v{};
     for (int k = 0; k < 4; ++k) v.color[k] = static_cast<std::uint8_t>(std::clamp(color[k], 0.f, 1.f) * 255.f + 0.5f);
-    v.mode = paint_.mode;
+    v.mode = mode;
     v.shape = paint_.shape;
     v.extra = paint_.extra;
     auto put = [&](glm::vec2 p, glm::vec2 uv) {
@@ -187,34 +246,37 @@ void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm
     put(a, ua);
     put(b, ub);
     put(c, uc);
+    added(mode);
+}
+
+void UiDrawer::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color) {
+    triangle(a, b, c, ua, ub, uc, color, paint_.mode);
 }
 
 void UiDrawer::quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode) {
-    const std::size_t first = vertices_.size();
-    triangle(min, {max.x, min.y}, max, uvMin, {uvMax.x, uvMin.y}, uvMax, color);
-    triangle(min, max, {min.x, max.y}, uvMin, uvMax, {uvMin.x, uvMax.y}, color);
-    for (std::size_t i = first; i < vertices_.size(); ++i) vertices_[i].mode = mode;
+    triangle(min, {max.x, min.y}, max, uvMin, {uvMax.x, uvMin.y}, uvMax, color, mode);
+    triangle(min, max, {min.x, max.y}, uvMin, uvMax, {uvMin.x, uvMax.y}, color, mode);
 }
 
 void UiDrawer::rect(const UiRect& r, glm::vec4 color, const Clip& clip) {
-    use(textures_->white(), clip);
-    quad(r.min, r.max(), glm::vec2(0), glm::vec2(1), color);
+    use(0, clip);
+    quad(r.min, r.max(), plainUv, plainUv, color);
 }
 
 void UiDrawer::rounded(const UiRect& r, glm::vec4 color, float radius, float shadow) {
-    use(textures_->white(), {});
+    use(0, {});
     paint_ = {2, r.centre(), {r.size * 0.5f, radius, 0}, {shadow, 0}};
-    quad(r.min - glm::vec2(shadow), r.max() + glm::vec2(shadow, shadow * 1.3f), glm::vec2(0.5f), glm::vec2(0.5f), color, 2);
+    quad(r.min - glm::vec2(shadow), r.max() + glm::vec2(shadow, shadow * 1.3f), plainUv, plainUv, color, 2);
     paint_ = {};
 }
 
 void UiDrawer::disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip) {
-    use(textures_->white(), clip);
+    use(0, clip);
     constexpr int segments = 20;
     for (int i = 0; i < segments; ++i) {
         const float a = 2 * pi * static_cast<float>(i) / segments, b = 2 * pi * static_cast<float>(i + 1) / segments;
         triangle(centre, centre + radius * glm::vec2(std::cos(a), std::sin(a)), centre + radius * glm::vec2(std::cos(b), std::sin(b)),
-                 glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.5f), color);
+                 plainUv, plainUv, plainUv, color);
     }
 }
 
@@ -236,11 +298,12 @@ float shapeMode(const Image& img) {
 }  // namespace
 
 void UiDrawer::image(const Image& img, const UiRect& box, glm::vec4 color, const Clip& clip, float unit, bool pressed) {
-    GLuint texture = textures_->white();
-    glm::vec2 uv0(0), uv1(1);
+    GLuint texture = 0;
+    glm::vec2 uv0 = plainUv, uv1 = plainUv;
     UiRect r = box;
-    if (const GlTexture* picture = textures_->picture(img.picture)) {
+    if (const GlTexture* picture = img.picture.empty() ? nullptr : textures_->picture(img.picture)) {
         texture = picture->id;
+        uv0 = glm::vec2(0), uv1 = glm::vec2(1);
         if (picture->bottomUp) std::swap(uv0.y, uv1.y);
         if (img.preserveAspect && picture->size.x > 0 && picture->size.y > 0) {
             const float aspect = static_cast<float>(picture->size.x) / static_cast<float>(picture->size.y);
@@ -398,13 +461,13 @@ void UiDrawer::miniMapMarker(const World& world, const UiRect& r, const Clip& cl
 
 // An arrow head pointing `degrees` clockwise from the map's up, about its centre.
 void UiDrawer::mapArrow(glm::vec2 centre, float radius, float degrees, glm::vec4 color, const Clip& clip) {
-    use(textures_->white(), clip);
+    use(0, clip);
     const float a = glm::radians(degrees);
     const glm::vec2 up(std::sin(a), -std::cos(a)), right(-up.y, up.x);  // screen y grows down
     const glm::vec2 tip = centre + up * radius, back = centre - up * (radius * 0.45f);
     const glm::vec2 left = centre - up * radius * 0.8f - right * radius * 0.75f;
     const glm::vec2 rightWing = centre - up * radius * 0.8f + right * radius * 0.75f;
-    const glm::vec2 uv(0.5f);
+    const glm::vec2 uv = plainUv;
     triangle(tip, rightWing, back, uv, uv, uv, color);
     triangle(tip, back, left, uv, uv, uv, color);
 }
@@ -470,13 +533,8 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
-    for (GlProgram& p : programs_) {
-        p.use();
-        p.set("uScreen", glm::vec2(fb));
-        p.set("uTexture", 0);
-    }
     glBindVertexArray(vao_);
-    batchTexture_ = ~0u;
+    batchTexture_ = 0;
     batchClip_ = {};
 
     collectUi(world, nodes_);

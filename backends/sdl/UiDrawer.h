@@ -17,9 +17,12 @@
 //               Image whose picture is "minimap", or, when no widget shows it, in a corner of the
 //               screen; with the map markers over it (dots, or arrows turned with their target)
 //
-// Quads are batched; a batch ends where the texture or the clip changes. Each batch is drawn with
-// the cheapest variant of the UI shader that paints all of its quads (most batches hold text and
-// rounded panels only, and skip the stars', wheels' and steering wheels' distances).
+// The frame's quads go to the driver at once and are drawn in runs; a run ends where the texture,
+// the clip or the variant of the UI shader changes. Each quad is drawn with the cheapest variant
+// that paints it (text and pictures skip the shapes' distances; rounded panels skip the stars',
+// wheels' and steering wheels', and each of those the others'; plain colours sample no texture), since a software renderer pays
+// for every line of a shader, taken or not, in every pixel of the draw. The values that are the
+// same over a quad (colour, mode, shape) are not interpolated across it.
 #include "backends/sdl/Font.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/Textures.h"
@@ -132,16 +135,24 @@ private:
         TextLayout layout;
     };
     using Clip = UiClip;
+    // The uv of quads painted without a texture (texture 0: ui.frag's UNTEXTURED variants).
+    static constexpr glm::vec2 plainUv{0.5f, 0.5f};
 
     const FontFace* face(const std::string& fontName, int pixels, GLuint& texture);
     // Uploads the face's atlas into `texture` (a new one for 0) and returns it.
     static GLuint atlasTexture(const FontFace& face, GLuint texture);
     Font* font(const std::string& name);
 
+    // The texture and clip of the quads that follow.
     void use(GLuint texture, const Clip& clip);
+    // Joins the triangle just added to the last draw, or starts a draw (ui.frag's variant for `mode`).
+    void added(float mode);
+    // Sends the vertices waiting and makes their draws.
     void flush();
     void quad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color, float mode = 0);
     void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color);
+    void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc, glm::vec4 color,
+                  float mode);
     void rect(const UiRect& r, glm::vec4 color, const Clip& clip = {});
     void disc(glm::vec2 centre, float radius, glm::vec4 color, const Clip& clip = {});
     // A rounded rectangle with a soft shadow of `shadow` pixels, unclipped (toasts).
@@ -168,8 +179,18 @@ private:
     void screenOverlay(const ScreenOverlay& overlay, glm::ivec2 framebuffer);  // UiDrawerOverlay.cpp
     bool picture(const std::string& name, const UiRect& r);  // false when there is no such picture
 
-    // ui.frag's variants: pictures and glyphs only; rounded rectangles too; every shape.
-    std::array<GlProgram, 3> programs_;
+    // ui.frag's variants: pictures and glyphs; rounded rectangles; stars; wheels; steering wheels;
+    // then the same five UNTEXTURED.
+    static constexpr std::size_t shapeVariants = 5;
+    struct Program {
+        GlProgram program;
+        bool failed = false;
+        glm::ivec2 screen{0};  // the uScreen it holds
+    };
+    std::array<Program, 2 * shapeVariants> programs_;
+    bool buildProgram(std::size_t index, std::string& error);
+    // The variant, built on first use, in use and set for the framebuffer; nullptr if it does not build.
+    GlProgram* program(std::size_t index);
     GLuint vao_ = 0, vbo_ = 0;
     Textures* textures_ = nullptr;
     std::filesystem::path fontFolder_;
@@ -183,7 +204,16 @@ private:
     Paint paint_;
     Turn turn_;
 
-    std::vector<Vertex> vertices_;
+    // A run of vertices drawn with one texture, clip and variant.
+    struct Draw {
+        GLint first = 0;
+        GLsizei count = 0;
+        GLuint texture = 0;
+        Clip clip;
+        int variant = 0;
+    };
+    std::vector<Vertex> vertices_;  // the frame's, sent at once
+    std::vector<Draw> draws_;
     // The frame's nodes and per-node lookups, kept so that a frame allocates nothing.
     std::vector<UiNode> nodes_;
     std::vector<std::pair<const Graphic*, const Selectable*>> tints_;

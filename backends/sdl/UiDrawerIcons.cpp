@@ -36,6 +36,7 @@ bool UiDrawer::icon(const std::string& name, int pixels, const UiRect& r, glm::v
 
     const int baked = std::min(pixels, 256);
     if (iconFaces_.size() >= 16 && !iconFaces_.count(baked)) {  // sizes of an earlier window size
+        flush();  // draws waiting may use the atlases about to go
         for (auto& [size, f] : iconFaces_) glDeleteTextures(1, &f.texture);
         iconFaces_.clear();
     }

@@ -146,7 +146,7 @@ TEST_F(SdlWindowPictures, StarsAreFilledOrHollowFivePointedStars) {
     EXPECT_GT(ink, 3) << "its outline is drawn";
 }
 
-// A batch is drawn with the UI shader's variant of its most demanding quad, wherever it lies.
+// Each run of quads is drawn with the UI shader's variant for it: a star after a panel is still a star.
 TEST_F(SdlWindowPictures, AStarAfterAPanelInTheSameBatchIsStillAStar) {
     image({{1100, 240}, {600, 600}}, {0.1f, 0.3f, 0.8f, 1}, ImageShape::Rounded);
     image({{100, 240}, {600, 600}}, {1, 0.8f, 0.1f, 1}, ImageShape::Star);
@@ -157,6 +157,44 @@ TEST_F(SdlWindowPictures, AStarAfterAPanelInTheSameBatchIsStillAStar) {
     EXPECT_TRUE(near(at(p, filled), {255, 204, 26}, 20)) << "the star is drawn";
     EXPECT_TRUE(near(at(p, filled + between), backdrop)) << "as a star, not as its box";
     EXPECT_TRUE(near(at(p, {1400, 540}), {26, 77, 204}, 25)) << "and the panel beside it";
+}
+
+// Wheels and steering wheels have variants of their own: each draws its own figure, side by side.
+TEST_F(SdlWindowPictures, WheelsAndSteeringWheelsAreDrawnAsThemselves) {
+    const glm::ivec3 yellow{230, 204, 26};
+    image({{100, 240}, {600, 600}}, {0.9f, 0.8f, 0.1f, 1}, ImageShape::Wheel);            // radius 300
+    image({{1100, 240}, {600, 600}}, {0.9f, 0.8f, 0.1f, 1}, ImageShape::SteeringWheel);  // radius 300
+    const Pixels p = shoot();
+
+    const glm::vec2 wheel(400, 540), steering(1400, 540);
+    EXPECT_LT(at(p, wheel + glm::vec2(240, 0)).r, 80) << "the wheel's tyre is dark rubber";
+    EXPECT_TRUE(near(at(p, wheel + glm::vec2(180, 0)), yellow, 30)) << "its rim is the colour";
+    const float k = std::numbers::pi_v<float> / 5;  // between two of its five spokes
+    EXPECT_TRUE(near(at(p, wheel + 120.f * glm::vec2(std::cos(k), std::sin(k))), backdrop)) << "with gaps between spokes";
+    EXPECT_TRUE(near(at(p, steering), yellow, 30)) << "the steering wheel's hub";
+    EXPECT_TRUE(near(at(p, steering + glm::vec2(0, -150)), backdrop)) << "no spoke goes up";
+    EXPECT_TRUE(near(at(p, steering + glm::vec2(0, -252)), yellow, 30)) << "to its rim";
+    EXPECT_TRUE(near(at(p, steering + glm::vec2(0, 150)), yellow, 30)) << "one goes down";
+}
+
+// Plain colours are drawn without a texture and text with its atlas, in whichever order they come:
+// a letter stays a letter, and a rectangle or panel after it is its own colour, not the atlas's.
+TEST_F(SdlWindowPictures, TextAndPlainShapesAfterItKeepTheirOwnLooks) {
+    Text& t = placed({{100, 240}, {600, 600}}).add<Text>();
+    t.text = "I";
+    t.fontSize = 300;
+    t.alignment = TextAlignment::Centre;
+    t.color = {0, 0, 0, 1};
+    image({{900, 240}, {300, 600}}, {0.9f, 0.1f, 0.1f, 1}, ImageShape::Rectangle);
+    Image& panel = image({{1400, 240}, {400, 600}}, {0.1f, 0.3f, 0.8f, 1}, ImageShape::Rounded);
+    panel.cornerRadius = 60;
+    const Pixels p = shoot();
+
+    EXPECT_LT(at(p, {400, 540}).r, 60) << "the letter is drawn";
+    EXPECT_TRUE(near(at(p, {400 + 60, 540}), backdrop)) << "as a letter, not as its box";
+    EXPECT_TRUE(near(at(p, {1050, 540}), {230, 26, 26}, 4)) << "the rectangle is its colour";
+    EXPECT_TRUE(near(at(p, {1600, 540}), {26, 77, 204}, 4)) << "and so is the panel";
+    EXPECT_TRUE(near(at(p, {1404, 244}), backdrop, 30)) << "with its corners cut";
 }
 
 TEST_F(SdlWindowPictures, WidgetsTurnWithTheirObject) {

@@ -1,18 +1,19 @@
 #version 330 core
 // Modes: 0 picture times colour, 1 glyph coverage times colour, and the drawn shapes, each from a
 // signed distance in pixels (negative inside) around vLocal's origin: 2 rounded rectangle (a disc
-// is one with the largest radius), 3 five-pointed star, 4 wheel with a tyre, 5 steering wheel.
+// is one with the largest radius), 3 five-pointed star, 4 wheel with a tyre, 5 steering wheel;
 // vShape: half size, corner radius, edge width; vExtra: shadow spread, hollow (outline only).
-// Variants by #define, each for the batches that need no more (see UiDrawer.h): none for modes 0
-// and 1 only, BOXES for rounded rectangles too, FIGURES (with BOXES) for every mode. A software
-// renderer works out both sides of a branch for every pixel, so a batch of text and panels must
-// not pay for stars and wheels.
+// Variants by #define, one for each kind of draw (see UiDrawer.h): none for modes 0 and 1, BOXES
+// for mode 2, and BOXES with FIGURES and one of STAR, WHEEL or STEERING for modes 3 to 5; each of
+// them also UNTEXTURED, for draws of plain colours (the texture counts as white). A software
+// renderer works out both sides of a branch for every pixel, so a draw of text and panels must
+// not pay for stars and wheels, nor a star for wheels.
 in vec2 vUv;
-in vec4 vColor;
-in float vMode;
+flat in vec4 vColor;
+flat in float vMode;
 in vec2 vLocal;
-in vec4 vShape;
-in vec2 vExtra;
+flat in vec4 vShape;
+flat in vec2 vExtra;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 
@@ -79,23 +80,25 @@ float steering(vec2 p, float r) {
 float shape(vec2 p, out float rubber) {
     rubber = 0.0;
     vec2 hs = vShape.xy;
-#ifndef FIGURES
-    return box(p, hs, vShape.z);
+#if defined(STAR)
+    float s = min(hs.x * 1.05, hs.y * 1.1) * 0.94;
+    return star(p - vec2(0.0, 0.0955 * s), s * 0.94, 0.5) - s * 0.06;
+#elif defined(WHEEL)
+    return wheel(p, min(hs.x, hs.y), rubber);
+#elif defined(STEERING)
+    return steering(p, min(hs.x, hs.y));
 #else
-    float r = min(hs.x, hs.y);
-    if (vMode < 2.5) return box(p, hs, vShape.z);
-    if (vMode < 3.5) {
-        float s = min(hs.x * 1.05, hs.y * 1.1) * 0.94;
-        return star(p - vec2(0.0, 0.0955 * s), s * 0.94, 0.5) - s * 0.06;
-    }
-    if (vMode < 4.5) return wheel(p, r, rubber);
-    return steering(p, r);
+    return box(p, hs, vShape.z);
 #endif
 }
 #endif
 
 void main() {
+#ifdef UNTEXTURED
+    const vec4 t = vec4(1.0);
+#else
     vec4 t = texture(uTexture, vUv);
+#endif
 #ifndef BOXES
     fragColor = vMode < 0.5 ? t * vColor : vec4(vColor.rgb, vColor.a * t.r);
 #else

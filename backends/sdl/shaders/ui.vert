@@ -8,11 +8,11 @@ layout(location = 5) in vec4 aShape;
 layout(location = 6) in vec2 aExtra;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
-out float vMode;
+flat out vec4 vColor;
+flat out float vMode;
 out vec2 vLocal;
-out vec4 vShape;
-out vec2 vExtra;
+flat out vec4 vShape;
+flat out vec2 vExtra;
 void main() {
     vUv = aUv;
     vColor = aColor;
