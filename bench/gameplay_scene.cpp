@@ -178,26 +178,35 @@ double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& ob
     return t1 - t0;
 }
 
+// How many copies of the scenery make about 8 times the objects of the scene as shipped; -1 with
+// the reason when the scene does not load or has no scenery to copy.
+int copiesForEightTimes(Fixture& f, std::string& error) {
+    std::size_t objectsOnce = 0, objectsOneMore = 0;
+    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 0), objectsOnce, error);
+    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 1), objectsOneMore, error);
+    if (!error.empty() || objectsOneMore <= objectsOnce) {
+        if (error.empty()) error = "the scene has no scenery to copy";
+        return -1;
+    }
+    const auto perCopy = static_cast<double>(objectsOneMore - objectsOnce);
+    return static_cast<int>(std::lround(7 * static_cast<double>(objectsOnce) / perCopy));
+}
+
 // The scene as shipped and with about 8 times its objects, loaded in turns in the same run
 // (processor time of this thread):
 // "time x8/x1" against "objects x8/x1", and "per_object x8/x1" near 1 for a linear load.
 void gameplayLoadEightTimes(benchmark::State& state) {
     Fixture f;
     const std::string once = gameplayWithCopies(f.file, 0);
-    std::size_t objectsOnce = 0, objectsOneMore = 0;
     std::string error;
-    parseAndBuildSeconds(f, once, objectsOnce, error);
-    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 1), objectsOneMore, error);
-    if (!error.empty() || objectsOneMore <= objectsOnce) {
-        state.SkipWithError(error.empty() ? "the scene has no scenery to copy" : error.c_str());
+    const int copies = copiesForEightTimes(f, error);
+    if (copies < 0) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    // Copies enough for 8 times the objects of the scene as shipped.
-    const auto perCopy = static_cast<double>(objectsOneMore - objectsOnce);
-    const int copies = static_cast<int>(std::lround(7 * static_cast<double>(objectsOnce) / perCopy));
     const std::string eight = gameplayWithCopies(f.file, copies);
     double onceSeconds = 0, eightSeconds = 0;
-    std::size_t objectsEight = 0;
+    std::size_t objectsOnce = 0, objectsEight = 0;
     long rounds = 0;
     for (auto _ : state) {
         onceSeconds += parseAndBuildSeconds(f, once, objectsOnce, error);
@@ -249,16 +258,12 @@ void gameplayLoadAgain(benchmark::State& state) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     Fixture f;
-    std::size_t objectsOnce = 0, objectsOneMore = 0;
     std::string error;
-    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 0), objectsOnce, error);
-    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 1), objectsOneMore, error);
-    if (!error.empty() || objectsOneMore <= objectsOnce) {
-        state.SkipWithError(error.empty() ? "the scene has no scenery to copy" : error.c_str());
+    const int copies = copiesForEightTimes(f, error);
+    if (copies < 0) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    const auto perCopy = static_cast<double>(objectsOneMore - objectsOnce);
-    const int copies = static_cast<int>(std::lround(7 * static_cast<double>(objectsOnce) / perCopy));
     const std::filesystem::path eightFile = data / "gameplay_x8.json";
     std::ofstream(eightFile) << gameplayWithCopies(f.file, copies);
     LoadTimes once, eight;
