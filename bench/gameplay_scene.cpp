@@ -178,26 +178,35 @@ double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& ob
     return t1 - t0;
 }
 
+// How many copies of the scenery make about 8 times the objects of the scene as shipped; -1 with
+// the reason when the scene does not load or has no scenery to copy.
+int copiesForEightTimes(Fixture& f, std::string& error) {
+    std::size_t objectsOnce = 0, objectsOneMore = 0;
+    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 0), objectsOnce, error);
+    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 1), objectsOneMore, error);
+    if (!error.empty() || objectsOneMore <= objectsOnce) {
+        if (error.empty()) error = "the scene has no scenery to copy";
+        return -1;
+    }
+    const auto perCopy = static_cast<double>(objectsOneMore - objectsOnce);
+    return static_cast<int>(std::lround(7 * static_cast<double>(objectsOnce) / perCopy));
+}
+
 // The scene as shipped and with about 8 times its objects, loaded in turns in the same run
 // (processor time of this thread):
 // "time x8/x1" against "objects x8/x1", and "per_object x8/x1" near 1 for a linear load.
 void gameplayLoadEightTimes(benchmark::State& state) {
     Fixture f;
     const std::string once = gameplayWithCopies(f.file, 0);
-    std::size_t objectsOnce = 0, objectsOneMore = 0;
     std::string error;
-    parseAndBuildSeconds(f, once, objectsOnce, error);
-    parseAndBuildSeconds(f, gameplayWithCopies(f.file, 1), objectsOneMore, error);
-    if (!error.empty() || objectsOneMore <= objectsOnce) {
-        state.SkipWithError(error.empty() ? "the scene has no scenery to copy" : error.c_str());
+    const int copies = copiesForEightTimes(f, error);
+    if (copies < 0) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    // Copies enough for 8 times the objects of the scene as shipped.
-    const auto perCopy = static_cast<double>(objectsOneMore - objectsOnce);
-    const int copies = static_cast<int>(std::lround(7 * static_cast<double>(objectsOnce) / perCopy));
     const std::string eight = gameplayWithCopies(f.file, copies);
     double onceSeconds = 0, eightSeconds = 0;
-    std::size_t objectsEight = 0;
+    std::size_t objectsOnce = 0, objectsEight = 0;
     long rounds = 0;
     for (auto _ : state) {
         onceSeconds += parseAndBuildSeconds(f, once, objectsOnce, error);
@@ -218,38 +227,63 @@ void gameplayLoadEightTimes(benchmark::State& state) {
 }
 BENCHMARK(gameplayLoadEightTimes)->Unit(benchmark::kMillisecond);
 
-// The whole load of the gameplay scene in a running game (read, check, build, switch, start),
-// the first time and then again in the same process (its parsed form reused): "again/first"
-// (processor time of this thread).
+// The whole load of a scene file in a running game (read, check, build, switch, start), the first
+// time and then again in the same process (its parsed form reused), in processor seconds of this
+// thread. The second load also tears down the scene of the first.
+struct LoadTimes {
+    double first = 0, again = 0;
+};
+
+bool loadTwice(const std::filesystem::path& data, const std::string& scene, LoadTimes& times, std::string& error) {
+    RuntimeSettings settings;
+    settings.dataDirectory = data;
+    settings.assetsDirectory = FURROW_ASSETS;
+    settings.writeLogFile = false;
+    Runtime runtime(std::move(settings));
+    const double t0 = cpuSeconds();
+    const bool firstOk = runtime.scenes().loadNow(scene, &error);
+    const double t1 = cpuSeconds();
+    const bool againOk = firstOk && runtime.scenes().loadNow(scene, &error);
+    const double t2 = cpuSeconds();
+    times.first += t1 - t0;
+    times.again += t2 - t1;
+    return againOk;
+}
+
+// The gameplay scene as shipped and with about 8 times its objects (as gameplayLoadEightTimes
+// makes it, from a file of its own), each loaded twice, in turns: "first_ms", "again_ms" and
+// "again/first" of each, and "first x8/x1", "again x8/x1" (about 8 or less: linear).
 void gameplayLoadAgain(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "furrow-bench-gameplay-load";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    double first = 0, again = 0;
+    Fixture f;
+    std::string error;
+    const int copies = copiesForEightTimes(f, error);
+    if (copies < 0) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const std::filesystem::path eightFile = data / "gameplay_x8.json";
+    std::ofstream(eightFile) << gameplayWithCopies(f.file, copies);
+    LoadTimes once, eight;
     long rounds = 0;
     for (auto _ : state) {
-        RuntimeSettings settings;
-        settings.dataDirectory = data;
-        settings.assetsDirectory = FURROW_ASSETS;
-        settings.writeLogFile = false;
-        Runtime runtime(std::move(settings));
-        std::string error;
-        const double t0 = cpuSeconds();
-        const bool firstOk = runtime.scenes().loadNow("gameplay", &error);
-        const double t1 = cpuSeconds();
-        const bool againOk = firstOk && runtime.scenes().loadNow("gameplay", &error);
-        const double t2 = cpuSeconds();
-        if (!againOk) {
+        if (!loadTwice(data, "gameplay", once, error) || !loadTwice(data, eightFile.string(), eight, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        first += t1 - t0;
-        again += t2 - t1;
         ++rounds;
     }
-    state.counters["first_ms"] = first * 1e3 / static_cast<double>(rounds);
-    state.counters["again_ms"] = again * 1e3 / static_cast<double>(rounds);
-    state.counters["again/first"] = again / first;
+    const auto ms = [rounds](double seconds) { return seconds * 1e3 / static_cast<double>(rounds); };
+    state.counters["first_ms"] = ms(once.first);
+    state.counters["again_ms"] = ms(once.again);
+    state.counters["again/first"] = once.again / once.first;
+    state.counters["x8_first_ms"] = ms(eight.first);
+    state.counters["x8_again_ms"] = ms(eight.again);
+    state.counters["x8 again/first"] = eight.again / eight.first;
+    state.counters["first x8/x1"] = eight.first / once.first;
+    state.counters["again x8/x1"] = eight.again / once.again;
 }
 BENCHMARK(gameplayLoadAgain)->Unit(benchmark::kMillisecond);
 

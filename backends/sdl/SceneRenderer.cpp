@@ -95,7 +95,8 @@ bool SceneRenderer::init(std::string& error) {
     // The common variants now, so that a broken shader shows at start-up (and the driver's compiler
     // can be let go before the first frame: DesktopFrontEnd::create); the others on first use.
     for (unsigned features :
-         {0u, unsigned(MeshFog), unsigned(MeshFog | MeshShadows), unsigned(MeshFog | MeshShadows | MeshTexture)})
+         {0u, unsigned(MeshFog), unsigned(MeshFog | MeshTexture), unsigned(MeshFog | MeshShadows),
+          unsigned(MeshFog | MeshShadows | MeshTexture)})
         if (!meshPrograms_.get(features, error)) return false;
     if (!skyProgram_.build("sky", skyVertex, skyFragment, error) ||
         !skyFogProgram_.build("sky FOG", skyVertex, withDefines(skyFragment, fogDefine), error) ||

@@ -16,6 +16,11 @@ SunShadows::~SunShadows() {
 
 bool SunShadows::init(std::string& error) {
     if (!program_.build("sun depth", sundepthVertex, sundepthFragment, error)) return false;
+    // Room for a busy view's casters, so that the lists do not grow in play as the camera moves.
+    constexpr std::size_t usualCasters = 256;
+    casters_.reserve(usualCasters);
+    order_.reserve(usualCasters);
+    staged_.reserve(usualCasters);
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapPixels, mapPixels, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,

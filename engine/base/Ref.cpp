@@ -6,11 +6,6 @@ Handled::Handled() : handle_(HandleTable::instance().add(this)) {}
 
 Handled::~Handled() { HandleTable::instance().remove(handle_); }
 
-HandleTable& HandleTable::instance() {
-    static HandleTable table;
-    return table;
-}
-
 HandleId HandleTable::add(Handled* target) {
     assert(target);
     std::uint32_t index;

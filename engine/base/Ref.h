@@ -33,7 +33,11 @@ private:
 
 class HandleTable {
 public:
-    static HandleTable& instance();
+    // Defined here so that every handle lookup inlines it (it was a call on each Ref::get).
+    static HandleTable& instance() {
+        static HandleTable table;
+        return table;
+    }
 
     HandleId add(Handled* target);
     void remove(HandleId id);

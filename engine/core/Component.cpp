@@ -6,7 +6,11 @@ namespace furrow {
 
 Component::Component() = default;
 
-Component::~Component() = default;
+Component::~Component() {
+    // Its world still lists it among the live components of a type, marked to be taken out: the
+    // lists are compacted now, while every component they hold is still there to be looked at.
+    if (inStaleLiveList_ && object_) object_->world().dropStaleLive();
+}
 
 World& Component::world() const { return object().world(); }
 const Time& Component::time() const { return object().world().time(); }

@@ -87,6 +87,13 @@ private:
     // Moments of the frame kept in lists by the world, as bits and as indexes into its lists.
     static constexpr std::uint8_t kPhysicsMoment = 1, kFrameMoment = 2, kLateMoment = 4;
     std::uint8_t skippedMoments_ = 0;  // moments this component's class does not override
+    // Set once it started a routine or scheduled a call (never cleared): the world's routine and
+    // call lists are searched for a component only when they may hold it.
+    bool hadRoutine_ = false;
+    bool hadCall_ = false;
+    // Taken out of the world's by-type lists of live components lazily (World::dropStaleLive):
+    // until then its destructor has those lists compacted before its memory goes.
+    bool inStaleLiveList_ = false;
     std::uint32_t momentSlot_[3] = {0, 0, 0};  // slot in each of the world's moment lists
 };
 

@@ -48,7 +48,11 @@ void World::clear() {
     pendingDestroys_.clear();
     firstFrameQueue_.clear();
     for (auto& list : moments_) list.clear();
-    for (auto& t : liveOfType_) t->live.clear();
+    for (auto& t : liveOfType_) {
+        t->live.clear();
+        t->stale = false;
+    }
+    liveStale_ = false;
     liveCount_ = 0;
 }
 
@@ -175,7 +179,7 @@ void World::runDestroyHooks(Component& c) {
     if (c.destroyed_) return;
     if (c.live_) makeNotLive(c, true);
     stopAllRoutines(c);
-    std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &c; });
+    if (c.hadCall_) std::erase_if(delayedCalls_, [&](const DelayedCall& d) { return d.owner == &c; });
     c.destroyed_ = true;
     if (c.created_) c.onDestroyed();
 }

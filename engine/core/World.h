@@ -24,11 +24,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -127,7 +129,8 @@ public:
         using U = std::remove_cv_t<T>;
         const std::vector<Component*>& list =
             liveOfType(typeSlot<LiveOfType, U>(), [](Component& c) { return componentCast<U>(&c) != nullptr; });
-        for (std::size_t i = 0; i < list.size(); ++i) visit(componentCast<U>(list[i]));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (isLive(list[i])) visit(componentCast<U>(list[i]));  // not those leaving the list
     }
     // Visits every object of the running scenes, depth first; stops when `visit` returns true.
     template <class Visit>
@@ -232,11 +235,29 @@ private:
     std::vector<Component*> moments_[3];
     bool momentHoles_[3] = {false, false, false};
     std::size_t liveCount_ = 0;
-    // Live components of the types forEachLive was asked for.
+    // Live components of the types forEachLive was asked for. A component that stops being live
+    // stays in them, marked, until dropStaleLive takes the marked ones out in one pass (at the end
+    // of a frame, before a destruction frees components, or before one goes live again): taking a
+    // scene's thousands out one at a time would walk the lists once for each.
     struct LiveOfType {
         bool (*matches)(Component&);
         std::vector<Component*> live;
+        bool stale = false;
     };
+    bool liveStale_ = false;  // some list holds components no longer live
+    // Which of those lists a class of component belongs in, by its dynamic type: bit i for list i
+    // (the first 64; a later list is asked each time), found once per class instead of a cast per
+    // list for every component that goes live or stops. `known`: the lists the bits cover so far.
+    struct ListsOfClass {
+        std::uint64_t bits = 0;
+        std::size_t known = 0;
+    };
+    std::unordered_map<const std::type_info*, ListsOfClass> listsOfClass_;
+    std::uint64_t listsOf(Component& component);
+    template <class Each>
+    void forEachListOf(Component& component, Each&& each);
+    static bool isLive(const Component* c);  // Component is only declared here
+    void dropStaleLive();
     mutable std::vector<std::unique_ptr<LiveOfType>> liveOfType_;
     mutable std::vector<LiveOfType*> liveBySlot_;  // by typeSlot<LiveOfType, T>; null: not asked for yet
     const std::vector<Component*>& liveOfType(std::size_t slot, bool (*matches)(Component&)) const;

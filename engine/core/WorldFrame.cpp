@@ -8,15 +8,35 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 namespace furrow {
 
 // ---------------------------------------------------------------- live components
 
+std::uint64_t World::listsOf(Component& c) {
+    ListsOfClass& lists = listsOfClass_[&typeid(c)];
+    const std::size_t upTo = std::min<std::size_t>(liveOfType_.size(), 64);
+    for (; lists.known < upTo; ++lists.known)
+        if (liveOfType_[lists.known]->matches(c)) lists.bits |= std::uint64_t{1} << lists.known;
+    return lists.bits;
+}
+
+template <class Each>
+void World::forEachListOf(Component& c, Each&& each) {
+    if (liveOfType_.empty()) return;
+    for (std::uint64_t bits = listsOf(c); bits; bits &= bits - 1)
+        each(*liveOfType_[static_cast<std::size_t>(std::countr_zero(bits))]);
+    for (std::size_t i = 64; i < liveOfType_.size(); ++i)
+        if (liveOfType_[i]->matches(c)) each(*liveOfType_[i]);
+}
+
 void World::makeLive(Component& c) {
     assert(!c.live_);
     DispatchScope scope(*this);
+    // It may still be listed from the last time it was live (dropStaleLive keeps the live ones).
+    if (c.inStaleLiveList_) dropStaleLive();
     c.live_ = true;
     ++liveCount_;
     for (int m = 0; m < 3; ++m) {
@@ -24,8 +44,7 @@ void World::makeLive(Component& c) {
         c.momentSlot_[m] = static_cast<std::uint32_t>(moments_[m].size());
         moments_[m].push_back(&c);
     }
-    for (auto& t : liveOfType_)
-        if (t->matches(c)) t->live.push_back(&c);
+    forEachListOf(c, [&](LiveOfType& t) { t.live.push_back(&c); });
     if (!c.firstFrameDone_) firstFrameQueue_.push_back(Ref<Component>(&c));
     c.onEnabled();
 }
@@ -42,13 +61,32 @@ void World::makeNotLive(Component& c, bool objectWentInactive) {
             momentHoles_[m] = true;
         }
     }
-    for (auto& t : liveOfType_)
-        if (t->matches(c)) std::erase(t->live, &c);
+    forEachListOf(c, [&](LiveOfType& t) {
+        t.stale = true;
+        liveStale_ = true;
+        c.inStaleLiveList_ = true;
+    });
     c.onDisabled();
     if (objectWentInactive) stopAllRoutines(c);
 }
 
 std::size_t World::liveComponentCount() const { return liveCount_; }
+
+bool World::isLive(const Component* c) { return c->live_; }
+
+void World::dropStaleLive() {
+    if (!liveStale_) return;
+    liveStale_ = false;
+    for (auto& t : liveOfType_) {
+        if (!t->stale) continue;
+        t->stale = false;
+        std::erase_if(t->live, [](Component* c) {
+            if (c->live_) return false;
+            c->inStaleLiveList_ = false;
+            return true;
+        });
+    }
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -132,6 +170,7 @@ void World::runMoment(int moment) {
 }
 
 void World::compactMoments() {
+    dropStaleLive();
     // Only lists that lost members since the last frame, so a steady frame rewrites nothing.
     for (int m = 0; m < 3; ++m) {
         if (!momentHoles_[m]) continue;
@@ -169,6 +208,7 @@ RoutineId World::startRoutine(Component& owner, Routine routine) {
     entry->lastResumedFrame = time_.frameCount();
     RoutineEntry& e = *entry;
     routines_.push_back(std::move(entry));
+    owner.hadRoutine_ = true;
     // A routine runs at once up to its first wait.
     ++resumeDepth_;
     e.state.current.resume();
@@ -188,6 +228,7 @@ void World::stopRoutine(Component& owner, RoutineId id) {
 }
 
 void World::stopAllRoutines(Component& owner) {
+    if (!owner.hadRoutine_) return;
     for (auto& e : routines_)
         if (e->owner == &owner) e->stopped = true;
 }
@@ -253,6 +294,7 @@ void World::scheduleCall(Component& owner, std::string_view operation, float del
                    info ? info->name : std::string("an unregistered component"));
         return;
     }
+    owner.hadCall_ = true;
     delayedCalls_.push_back({&owner, std::string(operation), time_.gameTime() + std::max(0.f, delay),
                              std::max(0.f, repeat), nextCallSequence_++});
 }

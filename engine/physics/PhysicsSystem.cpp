@@ -112,7 +112,8 @@ void PhysicsSystem::removeCollider(Collider& collider) {
         if (contacts_[i].alive && (contacts_[i].a == id || contacts_[i].b == id)) endContact(i, pendingLeaves_);
     removeFromGrid(id);
     if (proxies_[id].body) bodiedDirty_ = true;
-    std::erase(fresh_, id);
+    // It stays in fresh_ (a scene's teardown would walk that list once per collider): the step's
+    // check skips a free proxy, and one reused meanwhile is checked once all the same.
     proxies_[id] = Proxy{};
     transforms_[id] = nullptr;
     versions_[id] = neverSeen;

@@ -40,6 +40,7 @@ ClassInfo& TypeRegistry::add(std::string name, std::type_index type, bool isReco
     ClassInfo& ref = *info;
     ref.order = registered_++;
     byName_[name] = &ref;
+    classesByTypeName_[type.name()] = &ref;
     byType_[type] = std::move(info);
     dynamicTypeCache_.clear();
     return ref;
@@ -75,6 +76,7 @@ const ClassInfo* TypeRegistry::find(std::string_view name) const {
 }
 
 const ClassInfo* TypeRegistry::find(std::type_index type) const {
+    if (auto known = classesByTypeName_.find(type.name()); known != classesByTypeName_.end()) return known->second;
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second.get();
 }
@@ -102,6 +104,7 @@ const ClassInfo* TypeRegistry::classOf(const Handled& component) const {
 }
 
 const EnumInfo* TypeRegistry::findEnum(std::type_index type) const {
+    if (auto known = enumsByTypeName_.find(type.name()); known != enumsByTypeName_.end()) return known->second;
     auto it = enums_.find(type);
     return it == enums_.end() ? nullptr : &it->second;
 }

@@ -253,6 +253,7 @@ public:
         info.name = std::move(name);
         info.values = std::move(values);
         enumsByName_[info.name] = &info;
+        enumsByTypeName_[typeid(E).name()] = &info;
         return info;
     }
 
@@ -309,6 +310,11 @@ private:
     ByName<ClassInfo*> byName_;
     std::unordered_map<std::type_index, EnumInfo> enums_;
     ByName<EnumInfo*> enumsByName_;
+    // The same by the address of the type's mangled name, which one type_info object keeps: a
+    // lookup by type (every field write of an enumeration) then hashes a pointer, not the name.
+    // Another type_info of the same type (from another library) misses and goes by name.
+    std::unordered_map<const char*, ClassInfo*> classesByTypeName_;
+    std::unordered_map<const char*, EnumInfo*> enumsByTypeName_;
     mutable std::unordered_map<std::type_index, const ClassInfo*> dynamicTypeCache_;
     ComponentFinder componentFinder_;
     std::size_t registered_ = 0;

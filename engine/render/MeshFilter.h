@@ -4,6 +4,7 @@
 // run time (the furrow trail rewrites its own every physics step). A model that cannot be read
 // leaves the primitive of `shape` in its place.
 #include "engine/core/Component.h"
+#include "engine/core/PooledComponent.h"
 #include "engine/render/Mesh.h"
 
 #include <memory>
@@ -11,7 +12,8 @@
 
 namespace furrow {
 
-class MeshFilter : public Component {
+// Pooled: a level builds and tears down thousands (every plant and piece of scenery has one).
+class MeshFilter : public Component, public PooledComponent<MeshFilter, 256> {
 public:
     PrimitiveShape shape = PrimitiveShape::None;
     std::string model;  // file name in the world's ModelLibrary, e.g. "tractor_red.glb"

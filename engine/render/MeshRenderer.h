@@ -5,6 +5,7 @@
 // sharedMaterial() is the library's and changing it changes every renderer that shares it.
 // Copies made from a template carry the names, not the own copy: they start on the shared look.
 #include "engine/core/Component.h"
+#include "engine/core/PooledComponent.h"
 #include "engine/render/Material.h"
 
 #include <memory>
@@ -13,7 +14,8 @@
 
 namespace furrow {
 
-class MeshRenderer : public Component {
+// Pooled, as the filters: a level builds and tears down thousands with its crops and scenery.
+class MeshRenderer : public Component, public PooledComponent<MeshRenderer, 256> {
 public:
     std::vector<std::string> materials;  // names in the material library
     bool castShadows = true;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 
 namespace furrow {
@@ -36,6 +38,31 @@ void AsyncSceneLoad::fail(std::string message) {
 }
 
 // ---------------------------------------------------------------- SceneLoader
+
+namespace {
+
+// A hash of a scene file's text, eight bytes at a step (std::hash goes a byte at a time, a few
+// hundred thousand instructions for the gameplay scene on every load that checks its cache).
+std::size_t hashText(std::string_view text) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ text.size();
+    const auto mix = [&h](std::uint64_t word) {
+        h ^= word;
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        mix(word);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, text.data() + i, text.size() - i);
+    mix(tail);
+    return static_cast<std::size_t>(h);
+}
+
+}  // namespace
 
 SceneLoader::SceneLoader(World& world, std::filesystem::path assetsRoot)
     : world_(world), assetsRoot_(std::move(assetsRoot)) {
@@ -91,7 +118,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::planFor(const std::filesystem::pat
     const std::string key = file.lexically_normal().string();
     std::string stamp = prefabStamp();
     const std::size_t generation = world_.registry().generation();
-    const std::size_t hash = std::hash<std::string>{}(text);
+    const std::size_t hash = hashText(text);
     if (auto it = plans_.find(key); it != plans_.end()) {
         const CachedPlan& c = it->second;
         if (c.textSize == text.size() && c.textHash == hash && c.prefabStamp == stamp &&

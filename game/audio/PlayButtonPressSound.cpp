@@ -9,7 +9,8 @@ namespace furrow {
 
 void PlayButtonPressSound::onEnabled() {
     Button* button = get<Button>();
-    if (!button) return;
+    if (!button || listening_) return;
+    listening_ = true;
     Ref<PlayButtonPressSound> self(this);
     World* w = &world();
     const bool fallback = buttonSound;

@@ -13,8 +13,13 @@ public:
     static void reflect(TypeRegistry& registry);
 
 protected:
-    // Adds a listener each time; listeners stay when the component is disabled.
+    // Adds its listener to the button the first time it is enabled; the listener stays when the
+    // component is disabled. (Adding one at every enabling would play a panel's click once for
+    // each time it had been shown.)
     void onEnabled() override;
+
+private:
+    bool listening_ = false;
 };
 
 }  // namespace furrow

@@ -11,6 +11,7 @@
 // leaves the drawing as it is. Nothing runs per frame: the growth code calls Refresh().
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
+#include "engine/core/PooledComponent.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,8 @@ class TypeRegistry;
 
 enum class CropGrowth : std::int32_t { Seedling = 0, Grown = 1, Ripe = 2, Cut = 3 };
 
-class CropStage : public Component {
+// Pooled: every plant of a level has one, built and torn down with the level.
+class CropStage : public Component, public PooledComponent<CropStage, 256> {
 public:
     Ref<SceneObject> plant;  // the object drawing the stage; default: the first child with a MeshFilter
     std::string seedlingModel;

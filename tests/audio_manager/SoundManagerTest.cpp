@@ -251,6 +251,15 @@ TEST_F(SoundManagerTest, ButtonPressSoundPlaysTheClickOrThePopUp) {
     EXPECT_FALSE(effects().isPlaying());
     at("Click")->get<Button>()->click();
     EXPECT_TRUE(effects().isPlaying());
+
+    // A panel shown again and again keeps one click sound, not one for each showing.
+    Component* sound = componentByClass(*at("Click"), "PlayButtonPressSound");
+    for (int i = 0; i < 3; ++i) {
+        sound->setEnabled(false);
+        sound->setEnabled(true);
+        frames(1);
+    }
+    EXPECT_EQ(at("Click")->get<Button>()->onClick.listenerCount(), 1u);
 }
 
 TEST_F(SoundManagerTest, IgnoreAudioListerAndSoundClipChangeSetUpTheirSource) {

@@ -151,4 +151,49 @@ TEST_F(MomentListsTest, LiveComponentsOfATypeComeFromAListKeptAsTheyGoLiveAndSto
     EXPECT_EQ(scenery.size(), 1u);
 }
 
+// Components that stop being live leave the by-type lists in one pass later (a scene's teardown
+// takes thousands out at once): until then they are not visited, a re-enabled one is listed once,
+// and one destroyed before the pass is gone from the lists (run under valgrind, nothing reads it).
+TEST_F(MomentListsTest, ComponentsLeavingTheTypeListsTogetherAreNeitherVisitedNorListedTwice) {
+    struct Watcher : Component {
+        std::vector<std::string>* seen = nullptr;
+        World* in = nullptr;
+        void onDisabled() override {
+            in->forEachLive<FrameOnly>([&](FrameOnly* f) { seen->push_back(f->label); });
+        }
+    };
+    auto& a = add<FrameOnly>("a");
+    auto& b = add<FrameOnly>("b");
+    auto& c = add<FrameOnly>("c");
+    auto labels = [&] {
+        std::vector<std::string> out;
+        world.forEachLive<FrameOnly>([&](FrameOnly* f) { out.push_back(f->label); });
+        return out;
+    };
+    EXPECT_EQ(labels(), (Calls{"a", "b", "c"}));
+    a.setEnabled(false);
+    EXPECT_EQ(labels(), (Calls{"b", "c"}));
+    a.setEnabled(true);
+    EXPECT_EQ(labels(), (Calls{"b", "c", "a"})) << "re-enabled before the pass: listed once, at the end";
+    b.setEnabled(false);
+    c.setEnabled(false);
+    world.destroy(b.object());  // between frames: destroyed at once, before any pass
+    EXPECT_EQ(labels(), (Calls{"a"}));
+    c.setEnabled(true);
+    EXPECT_EQ(labels(), (Calls{"a", "c"}));
+
+    // A scene switch tears every one down; a component's last moment sees only those still live.
+    std::vector<std::string> seenByWatcher;
+    auto& watcher = world.createObject("watcher").add<Watcher>();
+    watcher.seen = &seenByWatcher;
+    watcher.in = &world;
+    std::unique_ptr<Scene> next = world.makeScene("next");
+    next->createObject("d").add<FrameOnly>().label = "d";
+    world.switchScene(std::move(next));
+    EXPECT_TRUE(seenByWatcher.empty()) << "a and c were taken down before the watcher";
+    EXPECT_EQ(labels(), (Calls{"d"}));
+    frame();
+    EXPECT_EQ(labels(), (Calls{"d"}));
+}
+
 }  // namespace
