@@ -20,9 +20,10 @@
 // The frame's quads go to the driver at once and are drawn in runs; a run ends where the texture,
 // the clip or the variant of the UI shader changes. Each quad is drawn with the cheapest variant
 // that paints it (text and pictures skip the shapes' distances; rounded panels skip the stars',
-// wheels' and steering wheels', and each of those the others'; plain colours sample no texture), since a software renderer pays
-// for every line of a shader, taken or not, in every pixel of the draw. The values that are the
-// same over a quad (colour, mode, shape) are not interpolated across it.
+// wheels' and steering wheels', and each of those the others'; plain colours sample no
+// texture), since a software renderer pays for every line of a shader, taken or not, in every
+// pixel of the draw. The values that are the same over a quad (colour, mode, shape) are not
+// interpolated across it.
 #include "backends/sdl/Font.h"
 #include "backends/sdl/GlProgram.h"
 #include "backends/sdl/Textures.h"
