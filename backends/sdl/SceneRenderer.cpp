@@ -283,7 +283,7 @@ void SceneRenderer::drawView(const View& v) {
     if (v.shadows) drawShadows(v);
 
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     meshProgram_ = nullptr;
@@ -438,7 +438,7 @@ void SceneRenderer::drawShadows(const View& v) {
         std::erase_if(shadows_, [&](const Shadow& s) { return sunShadows_.covers(glm::vec3(s.centreAndAngle), 0); });
     if (shadows_.empty()) return;
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);

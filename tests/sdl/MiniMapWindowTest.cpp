@@ -69,7 +69,8 @@ protected:
         return o;
     }
     // The colour of the picture where the world point (x, z) lies.
-    glm::ivec3 pictureAt(glm::vec2 xz) {
+    glm::ivec3 pictureAt(glm::vec2 xz) { return glm::ivec3(pictureRgbaAt(xz)); }
+    glm::ivec4 pictureRgbaAt(glm::vec2 xz) {
         const GlTexture& t = front->renderer().miniMapTexture();
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(t.size.x * t.size.y * 4));
         glBindTexture(GL_TEXTURE_2D, t.id);
@@ -78,7 +79,7 @@ protected:
         const glm::vec2 uv = front->renderer().miniMapArea().toPicture(xz);
         const glm::ivec2 px = glm::clamp(glm::ivec2(uv * glm::vec2(t.size)), glm::ivec2(0), t.size - 1);
         const std::uint8_t* p = &rgba[static_cast<std::size_t>((px.y * t.size.x + px.x) * 4)];
-        return {p[0], p[1], p[2]};
+        return {p[0], p[1], p[2], p[3]};
     }
 
     TypeRegistry registry;
@@ -93,6 +94,7 @@ TEST_F(SdlWindowMiniMap, PictureShowsTheLevelOnceAndAgainOnlyAfterAChange) {
     box({0, 0, 0}, {300, 1, 300}, {0.2f, 0.7f, 0.2f, 1}, PrimitiveShape::Plane);
     SceneObject& building = box({40, 3, 25}, {12, 6, 8}, {0.9f, 0.1f, 0.1f, 1});
     SceneObject& tractor = box({-20, 1, -10}, {3, 2, 4}, {0.1f, 0.1f, 0.9f, 1});
+    box({-40, 0.05f, 30}, {10, 1, 10}, {0.6f, 0.4f, 0.2f, 0.5f}, PrimitiveShape::Plane);
     tractor.add<RigidBody>();
     auto& map = world.createObject("MiniMap").add<sdk::MiniMap>();
     map.followRotation = true;
@@ -111,6 +113,9 @@ TEST_F(SdlWindowMiniMap, PictureShowsTheLevelOnceAndAgainOnlyAfterAChange) {
     EXPECT_LT(roof.g, 80) << "the building shows where it stands";
     EXPECT_GT(yard.g, 100);
     EXPECT_LT(yard.r, 100) << "ground beside it";
+    // A see-through patch on the ground (a field's paint) is blended into the picture's colour
+    // and leaves it opaque: the HUD draws the picture over its frame.
+    EXPECT_EQ(pictureRgbaAt({-40, 30}).a, 255);
     const glm::ivec3 underTractor = pictureAt({-20, -10});
     EXPECT_LT(underTractor.b, 100) << "moving vehicles are not part of the picture";
     const int before = front->renderer().miniMapRedraws();
