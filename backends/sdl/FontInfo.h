@@ -24,7 +24,7 @@ public:
 private:
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
-    void* mapping_ = nullptr;
+    [[maybe_unused]] void* mapping_ = nullptr;  // the mapped file (the browser build reads a copy)
     std::vector<std::uint8_t> copy_;
 };
 
