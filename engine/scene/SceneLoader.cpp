@@ -223,7 +223,8 @@ bool SceneLoader::install(const ScenePlan& plan, const Target& target, std::stri
     applyKeeps();  // those of the scene before, if it has started since
     std::unique_ptr<Scene> scene = world_.makeScene(target.name, target.index);
     std::vector<SceneObject*> keep;
-    std::vector<SceneError> errors = buildScene(plan, *scene, &keep);
+    const std::vector<std::size_t> leaveOut = leaveOut_ ? leaveOut_(plan) : std::vector<std::size_t>{};
+    std::vector<SceneError> errors = buildScene(plan, *scene, &keep, leaveOut);
     if (!errors.empty()) return refuse(target.name, formatErrors(errors), error);
     pendingKeeps_.assign(keep.begin(), keep.end());
     world_.switchScene(std::move(scene));

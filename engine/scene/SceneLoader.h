@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,6 +97,13 @@ public:
     // Reads and checks without building (for tools and tests of the shipped scenes).
     bool check(std::string_view nameOrIndex, std::string* error = nullptr) const;
 
+    // Called with each plan about to be built (by every way of loading); returns plan objects to
+    // leave out of the build with their subtrees (see buildScene): those a scene's own set-up is
+    // known to destroy before anything could see them, so they are neither built nor torn down.
+    // The choice belongs to the game; none is made by default.
+    using LeaveOutChooser = std::function<std::vector<std::size_t>(const ScenePlan&)>;
+    void setLeaveOut(LeaveOutChooser chooser) { leaveOut_ = std::move(chooser); }
+
     // A scene waiting to replace the running one at the end of the frame (load, or an allowed
     // async load whose checks are done).
     bool isLoadPending() const;
@@ -145,6 +153,7 @@ private:
     };
     mutable std::unordered_map<std::string, CachedPlan> plans_;
     mutable std::size_t parses_ = 0;
+    LeaveOutChooser leaveOut_;
 };
 
 }  // namespace furrow
