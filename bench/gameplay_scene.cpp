@@ -28,6 +28,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace furrow;
 
 namespace {
@@ -289,12 +291,15 @@ struct LoadTimes {
     double first = 0, again = 0;
 };
 
-bool loadTwice(const std::filesystem::path& data, const std::string& scene, LoadTimes& times, std::string& error) {
+// `everything`: the runtime builds every object of the scene (none left out for the level).
+bool loadTwice(const std::filesystem::path& data, const std::string& scene, LoadTimes& times, std::string& error,
+               bool everything = false) {
     RuntimeSettings settings;
     settings.dataDirectory = data;
     settings.assetsDirectory = FURROW_ASSETS;
     settings.writeLogFile = false;
     Runtime runtime(std::move(settings));
+    if (everything) runtime.scenes().setLeaveOut(nullptr);
     const double t0 = cpuSeconds();
     const bool firstOk = runtime.scenes().loadNow(scene, &error);
     const double t1 = cpuSeconds();
@@ -307,9 +312,11 @@ bool loadTwice(const std::filesystem::path& data, const std::string& scene, Load
 
 // The gameplay scene as shipped and with about 8 times its objects (as gameplayLoadEightTimes
 // makes it, from a file of its own), each loaded twice, in turns: "first_ms", "again_ms" and
-// "again/first" of each, and "first x8/x1", "again x8/x1" (about 8 or less: linear).
+// "again/first" of each, and "first x8/x1", "again x8/x1" (about 8 or less: linear); and the
+// shipped scene with every object built, as before levels left out what they prune ("all_").
 void gameplayLoadAgain(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "furrow-bench-gameplay-load";
+    // A folder of this run's own: two runs at once would remove each other's files.
+    const auto data = std::filesystem::temp_directory_path() / ("furrow-bench-gameplay-load-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     Fixture f;
@@ -321,10 +328,11 @@ void gameplayLoadAgain(benchmark::State& state) {
     }
     const std::filesystem::path eightFile = data / "gameplay_x8.json";
     std::ofstream(eightFile) << gameplayWithCopies(f.file, copies);
-    LoadTimes once, eight;
+    LoadTimes once, eight, all;
     long rounds = 0;
     for (auto _ : state) {
-        if (!loadTwice(data, "gameplay", once, error) || !loadTwice(data, eightFile.string(), eight, error)) {
+        if (!loadTwice(data, "gameplay", once, error) || !loadTwice(data, eightFile.string(), eight, error) ||
+            !loadTwice(data, "gameplay", all, error, true)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -339,6 +347,12 @@ void gameplayLoadAgain(benchmark::State& state) {
     state.counters["x8 again/first"] = eight.again / eight.first;
     state.counters["first x8/x1"] = eight.first / once.first;
     state.counters["again x8/x1"] = eight.again / once.again;
+    // The baseline: the shipped scene with every object built (and pruned by the level set-up).
+    state.counters["all_first_ms"] = ms(all.first);
+    state.counters["all_again_ms"] = ms(all.again);
+    state.counters["first/all_first"] = once.first / all.first;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(gameplayLoadAgain)->Unit(benchmark::kMillisecond);
 
