@@ -297,32 +297,59 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
     op->name_ = target.name;
     op->buildIndex_ = target.index;
 
-    // The thread reads only the file, the prefabs and the registry, and writes only `op`.
+    // The thread reads only the file, the prefabs, the registry and its copy of what the cache
+    // held for the file, and writes only `op`.
     SceneParseOptions options = parseOptions();
     AsyncSceneLoad* raw = op.get();
     options.progress = [raw](float share) {
         raw->progress_.store(std::min(0.1f + 0.8f * share, 0.9f));
         return !raw->cancel_.load();
     };
+    raw->cacheKey_ = target.file.lexically_normal().string();
+    raw->prefabStamp_ = prefabStamp();
+    raw->generation_ = world_.registry().generation();
+    CachedPlan before;
+    if (auto it = plans_.find(raw->cacheKey_); it != plans_.end()) before = it->second;
     const TypeRegistry* registry = &world_.registry();
-    auto parse = [raw, registry, file = target.file, options = std::move(options)] {
+    auto parse = [raw, registry, file = target.file, label = sceneFileLabel(target.file, assetsRoot_),
+                  options = std::move(options), before = std::move(before)] {
         SceneParseResult result;
         try {
-            result = parseSceneFile(*registry, file, options);
+            std::string text, why;
+            if (!readTextFile(file, text, why)) {
+                result = parseSceneFile(*registry, file, options);  // it words the refusal
+            } else {
+                const std::size_t hash = hashText(text);
+                if (before.plan && before.textSize == text.size() && before.textHash == hash &&
+                    before.prefabStamp == raw->prefabStamp_ && before.generation == raw->generation_) {
+                    std::lock_guard lock(raw->mutex_);
+                    raw->plan_ = before.plan;
+                } else {
+                    result = parseSceneText(*registry, text, label, options);
+                    raw->textSize_ = text.size();
+                    raw->textHash_ = hash;
+                    raw->parsed_ = result.ok();
+                }
+            }
         } catch (const std::exception& e) {
             // Nothing may leave the thread: an escaping exception would end the program.
             result = SceneParseResult{};
             result.errors.push_back({file.string(), "", 0, 0, std::string("loading failed: ") + e.what(), ""});
         }
-        if (!result.ok()) {
+        bool reused = false;
+        {
+            std::lock_guard lock(raw->mutex_);
+            reused = raw->plan_ != nullptr;
+        }
+        if (!reused && !result.ok()) {
             const std::string errors = formatErrors(result.errors);
             if (!raw->cancel_.load()) refuse(raw->name_, errors, nullptr);
             raw->fail(errors);
             return;
         }
-        {
+        if (!reused) {
             std::lock_guard lock(raw->mutex_);
-            raw->plan_ = std::move(result.plan);
+            raw->plan_ = std::shared_ptr<const ScenePlan>(std::move(result.plan));
         }
         raw->progress_.store(0.9f);
         raw->checked_.store(true);
@@ -372,10 +399,16 @@ void SceneLoader::frameEnded(World&) {
     for (AsyncSceneLoad* op : ready) {
         if (pendingSync_ && pendingSync_->sequence < op->sequence_) installSync();
         if (op->thread_.joinable()) op->thread_.join();
-        std::unique_ptr<ScenePlan> plan;
+        std::shared_ptr<const ScenePlan> plan;
         {
             std::lock_guard lock(op->mutex_);
             plan = std::move(op->plan_);
+        }
+        // A plan the thread made goes to the cache, unless the registry changed meanwhile.
+        if (plan && op->parsed_) {
+            ++parses_;
+            if (op->generation_ == world_.registry().generation())
+                plans_[op->cacheKey_] = CachedPlan{op->textSize_, op->textHash_, op->prefabStamp_, op->generation_, plan};
         }
         Target target;
         target.name = op->name_;

@@ -4,7 +4,8 @@
 //   loadNow     reads, checks, builds and switches at once; outside a frame only.
 //   load        reads and checks at once; the new scene replaces the running one at the end of
 //               the current frame (at once when called outside a frame).
-//   loadAsync   reads and checks on a background thread. Progress runs 0 to 0.9 and waits there
+//   loadAsync   reads and checks on a background thread (reusing the parsed form of a file
+//               loaded before that did not change). Progress runs 0 to 0.9 and waits there
 //               until activation is allowed; the scene is then built and switched in at the end
 //               of a frame, and progress becomes 1.
 //
@@ -70,8 +71,13 @@ private:
     std::atomic<bool> cancel_{false};
     mutable std::mutex mutex_;
     std::string error_;
-    std::unique_ptr<ScenePlan> plan_;
+    std::shared_ptr<const ScenePlan> plan_;
     std::thread thread_;
+    // Filled by the thread when it parsed the file: what the loader's plan cache keeps of it.
+    std::string cacheKey_;
+    std::size_t textSize_ = 0, textHash_ = 0, generation_ = 0;
+    std::string prefabStamp_;
+    bool parsed_ = false;
 };
 
 class SceneLoader : public WorldSystem {

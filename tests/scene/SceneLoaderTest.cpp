@@ -590,6 +590,28 @@ TEST_F(SceneLoaderTest, AFileLoadedAgainIsParsedOnceUntilItOrAPrefabChanges) {
     write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 3}}]}, {"name": "B", "prefab": "plant"}]})");
     ASSERT_TRUE(plans.loadNow("field", &error)) << error;
     EXPECT_EQ(counts(), std::pair(3, 77));
+
+    // Loads on a thread share the parsed forms: the unchanged file is not parsed again; an edited
+    // one is parsed there once and kept for the loads after it.
+    const std::size_t parses = plans.parsesMade();
+    auto loadOnAThread = [&] {
+        std::shared_ptr<AsyncSceneLoad> op = plans.loadAsync("field");
+        op->setAllowActivation(true);
+        for (int i = 0; i < 2000 && !op->isDone(); ++i) {
+            world.runFrame(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
+    };
+    loadOnAThread();
+    EXPECT_EQ(plans.parsesMade(), parses);
+    EXPECT_EQ(counts(), std::pair(3, 77));
+    write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 4}}]}, {"name": "B", "prefab": "plant"}]})");
+    loadOnAThread();
+    EXPECT_EQ(counts(), std::pair(4, 77));
+    ASSERT_TRUE(plans.loadNow("field", &error)) << error;
+    EXPECT_EQ(counts(), std::pair(4, 77));
+    EXPECT_EQ(plans.parsesMade(), parses + 1);
     std::filesystem::remove_all(root);
 }
 
