@@ -26,8 +26,8 @@ bool SunShadows::init(std::string& error) {
     for (Map& map : maps_) {
         glGenTextures(1, &map.depth);
         glBindTexture(GL_TEXTURE_2D, map.depth);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapPixels, mapPixels, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, mapPixels, mapPixels, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         // GL_LINEAR with comparison: each lookup blends four texels' results (a small filter for free).
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -1,5 +1,5 @@
 #pragma once
-// The sun's shadow map: a 1024x1024 depth picture of the casters near the camera, seen along the
+// The sun's shadow map: a 1024x1024 16-bit depth picture of the casters near the camera, seen along the
 // sun, which the mesh shader's SHADOWS variant compares against (one hardware bilinear
 // comparison: an edge a texel wide).
 //
