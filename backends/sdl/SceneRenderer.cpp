@@ -199,7 +199,6 @@ void SceneRenderer::render(const World& world, glm::ivec2 framebuffer, GLuint ta
     Camera::inDrawOrder(world, cameras_);
     bool any = false;
     sunShadowsReady_ = false;
-    ++frames_;
     for (Camera* camera : cameras_) {
         if (camera->target != CameraTarget::Main) continue;
         View v;
@@ -333,7 +332,7 @@ void SceneRenderer::prepareSunShadows(const View& v) {
             sunShadows_.addCaster(caster->vao, caster->indexCount, d.instance);
         }
     stats_.shadowCasters = static_cast<int>(sunShadows_.casterCount());
-    sunShadows_.draw(frames_, stats_.drawCalls, stats_.triangles);
+    sunShadows_.draw(static_cast<std::uint64_t>(frame_), stats_.drawCalls, stats_.triangles);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     sunShadowsReady_ = true;
 }

@@ -161,7 +161,6 @@ private:
     SunShadows sunShadows_;
     bool sunShadowsAvailable_ = false;
     bool sunShadowsReady_ = false;  // the map was drawn this frame
-    std::uint64_t frames_ = 0;      // frames rendered
     std::uint64_t viewStamp_ = 0;
     GlProgram* meshProgram_ = nullptr;  // the variant in use
     GLuint instanceBuffer_ = 0;
