@@ -314,42 +314,36 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
     auto parse = [raw, registry, file = target.file, label = sceneFileLabel(target.file, assetsRoot_),
                   options = std::move(options), before = std::move(before)] {
         SceneParseResult result;
+        std::shared_ptr<const ScenePlan> plan;
         try {
             std::string text, why;
             if (!readTextFile(file, text, why)) {
                 result = parseSceneFile(*registry, file, options);  // it words the refusal
+            } else if (const std::size_t hash = hashText(text);
+                       before.plan && before.textSize == text.size() && before.textHash == hash &&
+                       before.prefabStamp == raw->prefabStamp_ && before.generation == raw->generation_) {
+                plan = before.plan;  // unchanged since it was parsed
             } else {
-                const std::size_t hash = hashText(text);
-                if (before.plan && before.textSize == text.size() && before.textHash == hash &&
-                    before.prefabStamp == raw->prefabStamp_ && before.generation == raw->generation_) {
-                    std::lock_guard lock(raw->mutex_);
-                    raw->plan_ = before.plan;
-                } else {
-                    result = parseSceneText(*registry, text, label, options);
-                    raw->textSize_ = text.size();
-                    raw->textHash_ = hash;
-                    raw->parsed_ = result.ok();
-                }
+                result = parseSceneText(*registry, text, label, options);
+                raw->textSize_ = text.size();
+                raw->textHash_ = hash;
+                raw->parsed_ = result.ok();
             }
         } catch (const std::exception& e) {
             // Nothing may leave the thread: an escaping exception would end the program.
             result = SceneParseResult{};
             result.errors.push_back({file.string(), "", 0, 0, std::string("loading failed: ") + e.what(), ""});
         }
-        bool reused = false;
-        {
-            std::lock_guard lock(raw->mutex_);
-            reused = raw->plan_ != nullptr;
-        }
-        if (!reused && !result.ok()) {
+        if (!plan && result.ok()) plan = std::shared_ptr<const ScenePlan>(std::move(result.plan));
+        if (!plan) {
             const std::string errors = formatErrors(result.errors);
             if (!raw->cancel_.load()) refuse(raw->name_, errors, nullptr);
             raw->fail(errors);
             return;
         }
-        if (!reused) {
+        {
             std::lock_guard lock(raw->mutex_);
-            raw->plan_ = std::shared_ptr<const ScenePlan>(std::move(result.plan));
+            raw->plan_ = std::move(plan);
         }
         raw->progress_.store(0.9f);
         raw->checked_.store(true);
