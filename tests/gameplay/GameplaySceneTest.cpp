@@ -449,6 +449,8 @@ TEST_F(GameplaySceneTest, ToolButtonRaisesAndLowersTheTool) {
 namespace furrow {
 namespace {
 
+const char* typeName(const Component& c) { return typeid(c).name(); }
+
 // The runtime leaves out of the build what the level set-up destroys in its first moments; the
 // level is the same as when everything is built and pruned, as its designer and player see it.
 // Each run has a runtime of its own, so both start at the same game time.
@@ -471,7 +473,7 @@ TEST_F(GameplaySceneTest, LeavingOutTheOtherLevelsAndVehiclesChangesNothingSeen)
             const glm::vec3 p = o.transform().position();
             out += fmt::format("{} {}{} ({:.3f} {:.3f} {:.3f})", o.path(), o.activeSelf(), o.activeInHierarchy(), p.x,
                                p.y, p.z);
-            for (const auto& c : o.components()) out += fmt::format(" {}:{}{}", typeid(*c).name(), c->enabled(), c->isLive());
+            for (const auto& c : o.components()) out += fmt::format(" {}:{}{}", typeName(*c), c->enabled(), c->isLive());
             out += '\n';
             return ++objects, false;
         });

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kScene = "sequencer_full_setup.json";
 
+const char* typeName(const Component& c) { return typeid(c).name(); }
+
 class LevelSetUpPlanTest : public FarmingSceneTest {
 protected:
     // What a level designer could look at: every object with its state and its components', the
@@ -27,7 +29,7 @@ protected:
             const glm::vec3 p = o.transform().position();
             out += fmt::format("{} {}{} ({:.3f} {:.3f} {:.3f})", o.path(), o.activeSelf(), o.activeInHierarchy(), p.x, p.y, p.z);
             for (const auto& c : o.components())
-                out += fmt::format(" {}:{}{}", typeid(*c).name(), c->enabled(), c->isLive());
+                out += fmt::format(" {}:{}{}", typeName(*c), c->enabled(), c->isLive());
             out += '\n';
             return false;
         });
