@@ -30,11 +30,13 @@ std::vector<std::size_t> levelSetUpLeavesOut(const ScenePlan& plan) {
 
     // The state onCreated leaves: the test switch replaces the menus' mode and level.
     const GameManager& gm = GameManager::Instance();
-    const bool test = plan.field(setUp, "isGamePlayTest").number(0) != 0;
-    const int mode = test ? static_cast<int>(plan.field(setUp, "modeNumber").number(static_cast<int>(LevelHandlerFarming::defaultMode)))
+    const auto number = [&](const char* field, double fallback) {
+        return static_cast<int>(plan.field(setUp, field).number(fallback));
+    };
+    const bool test = number("isGamePlayTest", 0) != 0;
+    const int mode = test ? number("modeNumber", static_cast<int>(LevelHandlerFarming::defaultMode))
                           : static_cast<int>(gm.modeType);
-    const int level = test ? static_cast<int>(plan.field(setUp, "levelNumber").number(LevelHandlerFarming::defaultLevel))
-                           : gm.currentLevelNumber;
+    const int level = test ? number("levelNumber", LevelHandlerFarming::defaultLevel) : gm.currentLevelNumber;
     const bool harvester = level == LevelHandlerFarming::harvesterLevel;
 
     std::vector<std::size_t> out, kept{self};
