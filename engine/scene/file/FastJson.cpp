@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace furrow::scenefile {
 
@@ -10,7 +12,8 @@ namespace {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit Reader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size()), scratch_(static_cast<std::size_t>(kMaxDepth) + 1) {}
 
     bool document(Json& out) {
         if (!space() || !value(out, 0) || !space()) return false;
@@ -91,21 +94,28 @@ private:
         }
     }
 
+    // Items are gathered in a list kept per depth, then moved into an array made to size once
+    // (most arrays are short: growing each one item at a time was three allocations for a vector).
     bool array(Json& out, int depth) {
         ++p_;  // [
-        out = Json::array();
         if (!space()) return false;
-        if (p_ != end_ && *p_ == ']') return ++p_, true;
+        if (p_ != end_ && *p_ == ']') {
+            out = Json::array();
+            return ++p_, true;
+        }
+        std::vector<Json>& items = scratch_[static_cast<std::size_t>(depth)];  // never resized: stays put
+        items.clear();
         while (true) {
-            Json item;
-            if (!value(item, depth + 1) || !space()) return false;
-            out.push_back(std::move(item));
-            if (p_ == end_) return false;
-            if (*p_ == ']') return ++p_, true;
+            if (!value(items.emplace_back(), depth + 1) || !space() || p_ == end_) return false;
+            if (*p_ == ']') break;
             if (*p_ != ',') return false;
             ++p_;
             if (!space()) return false;
         }
+        ++p_;
+        out = Json::array_t(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        items.clear();
+        return true;
     }
 
     bool string(std::string& out) {
@@ -180,6 +190,7 @@ private:
 
     const char* p_;
     const char* end_;
+    std::vector<std::vector<Json>> scratch_;
 };
 
 }  // namespace
