@@ -5,7 +5,7 @@
 set(FURROW_WEB_PREFIX ${CMAKE_BINARY_DIR}/deps/prefix)
 set(web_headers ${CMAKE_BINARY_DIR}/deps/headers)
 file(MAKE_DIRECTORY ${web_headers})
-foreach(item glm nlohmann fmt spdlog CLI tiny_gltf.h)
+foreach(item glm nlohmann rapidjson fmt spdlog CLI tiny_gltf.h)
   if(NOT EXISTS ${web_headers}/${item})
     file(CREATE_LINK /usr/include/${item} ${web_headers}/${item} SYMBOLIC)
   endif()
