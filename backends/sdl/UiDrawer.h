@@ -220,6 +220,7 @@ private:
     std::vector<std::pair<const Graphic*, const Selectable*>> tints_;
     std::vector<const Text*> carets_;
     std::unordered_map<HandleId, KeptLayout> keptLayouts_;  // by the Text's handle; dropped when not drawn
+    std::vector<std::unordered_map<HandleId, KeptLayout>::node_type> spareLayouts_;  // dropped ones
     GLuint batchTexture_ = 0;
     Clip batchClip_;
     glm::ivec2 framebuffer_{0};

@@ -50,6 +50,13 @@ void Mesh::setColors(std::span<const glm::vec4> colors) {
     ++version_;
 }
 
+void Mesh::reserve(std::size_t vertices, std::size_t indices) {
+    vertices_.reserve(vertices);
+    normals_.reserve(vertices);
+    colors_.reserve(vertices);
+    indices_.reserve(indices);
+}
+
 void Mesh::clear() {
     vertices_.clear();
     colors_.clear();

@@ -126,15 +126,17 @@ void FieldPaint::recolor() {
     vertices_.clear();
     vertexColors_.clear();
     triangles_.clear();
+    Mesh& mesh = filter->customMesh();
     if (vertices_.capacity() < 16 &&
         std::any_of(samples_.begin(), samples_.end(), [](std::uint8_t s) { return s != 0; })) {
-        // Once worked, room for four runs a column at once: the paint of a field being worked
-        // grows in few steps (each step one allocation of each list here and in the mesh).
+        // Once worked, room for four runs a column at once, here and in the mesh: the paint of
+        // a field being worked grows in few steps (each step one allocation of each list).
         const auto room = static_cast<std::size_t>(16 * (columns_ - 1) + 2);
         vertices_.reserve(room);
         vertexColors_.reserve(room);
         normals_.reserve(room);
         triangles_.reserve(room / 4 * 6);
+        mesh.reserve(room, room / 4 * 6);
     }
     for (int c = 0; c + 1 < columns_; ++c)
         for (int r = 0; r + 1 < rows_;) {
@@ -159,7 +161,6 @@ void FieldPaint::recolor() {
     vertices_.insert(vertices_.end(), {position(0, 0), position(columns_ - 1, rows_ - 1)});
     vertexColors_.insert(vertexColors_.end(), 2, glm::vec4(0));
     normals_.resize(vertices_.size(), glm::vec3(0, 1, 0));  // all of them point up
-    Mesh& mesh = filter->customMesh();
     mesh.set(vertices_, {}, triangles_, normals_);
     mesh.setColors(vertexColors_);
 }
