@@ -97,8 +97,10 @@ void PhysicsSystem::addCollider(Collider& collider) {
         proxies_.emplace_back();
         transforms_.push_back(nullptr);
         versions_.push_back(neverSeen);
-        // Every proxy may be freed: room for all of them in the free list.
-        if (freeProxies_.capacity() < proxies_.capacity()) freeProxies_.reserve(proxies_.capacity());
+        // Every proxy may be freed, added or moved in one step: room for all of them in those lists.
+        if (freeProxies_.capacity() < proxies_.capacity())
+            for (std::vector<std::uint32_t>* list : {&freeProxies_, &fresh_, &moving_, &stale_, &late_})
+                list->reserve(proxies_.capacity());
     }
     Proxy& p = proxies_[id];
     p = Proxy{};
@@ -210,36 +212,53 @@ void PhysicsSystem::rebuildBodied() {
     for (std::uint32_t id = 0; id < proxies_.size(); ++id)
         if (proxies_[id].collider && proxies_[id].body) bodied_.push_back(id);
     bodiedDirty_ = false;
+    // What the bodies may carry: every collider under them, switched on or not (a tool's working
+    // zones are switched on and off as it works), and the cells those can cover at once.
+    carried_ = bodied_.size();
+    carriedCover_ = 0;
+    std::size_t under = 0;
+    for (const RigidBody* body : bodies_)
+        body->object().visitAllInChildren<Collider>(
+            [&](const Collider* c) {
+                ++under;
+                carriedCover_ += cellsCovered(c->worldShape().bounds());
+            },
+            true);
+    carried_ = std::max(carried_, under);
     roomForBodies();
 }
 
+std::size_t PhysicsSystem::cellsCovered(const Aabb& bounds) const {
+    // Turned any way on the ground, bounds this wide cover at most side x side cells; a collider
+    // too big for the grid covers none (it goes to the short list).
+    const float reach = glm::length(glm::vec2(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z));
+    const auto side = static_cast<std::size_t>(std::ceil(reach * inverseCellSize_)) + 1;
+    return side * side <= static_cast<std::size_t>(settings_.maxCellsPerCollider) ? side * side : 0;
+}
+
 void PhysicsSystem::roomForBodies() {
-    // The cells the colliders under a body can cover at once, turned any way, and the most
-    // colliders one of them can touch there (contacts need a moving collider: they are theirs).
+    // Contacts need a moving collider: each collider under a body touches at most what fills
+    // the cells it covers.
     std::size_t fullest = 0;
     for (const std::vector<std::uint32_t>& items : cellLists_) fullest = std::max(fullest, items.size());
-    std::size_t cover = 0, touches = 0;
+    std::size_t touches = 0;
     for (std::uint32_t id : bodied_) {
-        const Aabb b = proxies_[id].collider->worldShape().bounds();
-        const float reach = glm::length(glm::vec2(b.max.x - b.min.x, b.max.z - b.min.z));
-        const auto side = static_cast<std::size_t>(std::ceil(reach * inverseCellSize_)) + 1;
-        const std::size_t cells = side * side;
-        touches += cells <= static_cast<std::size_t>(settings_.maxCellsPerCollider) ? cells * fullest : colliderCount_;
-        if (cells <= static_cast<std::size_t>(settings_.maxCellsPerCollider)) cover += cells;
+        const std::size_t cells = cellsCovered(proxies_[id].collider->worldShape().bounds());
+        touches += cells > 0 ? cells * fullest : colliderCount_;
     }
     touches = std::min(touches, colliderCount_ * std::max<std::size_t>(bodied_.size(), 1));
     if (touches > contacts_.capacity()) {
         contacts_.reserve(touches);
         roomForContacts();
     }
-    if (bodied_.size() > bodiedRoom_) {
-        bodiedRoom_ = bodied_.size();
+    if (carried_ > bodiedRoom_) {
+        bodiedRoom_ = carried_;
         for (std::uint32_t list : spareLists_) cellLists_[list].reserve(bodiedRoom_);
     }
-    if (spareLists_.size() < cover) {
-        cellLists_.reserve(cellLists_.size() + cover - spareLists_.size());
+    if (spareLists_.size() < carriedCover_) {
+        cellLists_.reserve(cellLists_.size() + carriedCover_ - spareLists_.size());
         spareLists_.reserve(cellLists_.capacity());
-        while (spareLists_.size() < cover) {
+        while (spareLists_.size() < carriedCover_) {
             spareLists_.push_back(static_cast<std::uint32_t>(cellLists_.size()));
             cellLists_.emplace_back().reserve(bodiedRoom_);
         }

@@ -174,11 +174,14 @@ private:
     FlatIndex cellIndex_;                             // cell key -> list in cellLists_
     std::vector<std::vector<std::uint32_t>> cellLists_;
     std::vector<std::uint32_t> spareLists_;
-    std::size_t bodiedRoom_ = 0;                      // the colliders under a body, at the last count
+    std::size_t bodiedRoom_ = 0;  // room each list keeps for colliders under a body
+    std::size_t carried_ = 0;     // colliders under the bodies, switched on or not
+    std::size_t carriedCover_ = 0;  // the cells those cover at most at once
     std::vector<std::uint32_t>& cellAt(std::uint64_t key);
     void addToCell(std::uint64_t key, std::uint32_t id);
     void removeFromCell(std::uint64_t key, std::uint32_t id);
     void roomForBodies();
+    std::size_t cellsCovered(const Aabb& bounds) const;
     void roomForContacts();
 
     std::vector<RigidBody*> bodies_;

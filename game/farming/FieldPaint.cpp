@@ -136,7 +136,7 @@ void FieldPaint::recolor() {
         vertexColors_.reserve(room);
         normals_.reserve(room);
         triangles_.reserve(room / 4 * 6);
-        mesh.reserve(room, room / 4 * 6);
+        mesh.reserve(room, room / 4 * 6, false, true);
     }
     for (int c = 0; c + 1 < columns_; ++c)
         for (int r = 0; r + 1 < rows_;) {
