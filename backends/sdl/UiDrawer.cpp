@@ -539,6 +539,7 @@ void UiDrawer::cornerMap(const World& world, const Extras& extras) {
 
 void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Extras& extras) {
     ++frame_;
+    world_ = &world;
     drawCalls_ = 0;
     framebuffer_ = fb;
     glViewport(0, 0, fb.x, fb.y);
