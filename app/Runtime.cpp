@@ -14,6 +14,7 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/EventSystem.h"
+#include "game/farming/LevelSetUpPlan.h"
 #include "game/services/ToastHelper.h"
 #include "game/state/GameManager.h"
 #include "sdk/ads/AdNetworks.h"
@@ -67,6 +68,9 @@ Runtime::Runtime(RuntimeSettings settings)
       scenes_(std::make_unique<SceneLoader>(world_, settings_.assetsDirectory)) {
     installSystems();
     installScriptHooks();
+    // The gameplay scene holds every mode, level and vehicle; what the level set-up would destroy
+    // at once is not built at all.
+    scenes_->setLeaveOut(levelSetUpLeavesOut);
 }
 
 Runtime::~Runtime() {

@@ -1,15 +1,19 @@
 // Loading the shipped gameplay scene (every mode, level and vehicle): reading and checking the
 // file with its prefabs, and building it, as SceneLoader::loadNow does before switching; the same
-// with 8 times the objects (is the load linear?); and the whole load, switch included, of a
-// running game against loading the same scene again (its parsed form reused).
+// with 8 times the objects (is the load linear?), building everything or only what the level
+// set-up keeps of it; and the whole load, switch included, of a running game (which builds only
+// what the level keeps) against loading the same scene again (its parsed form reused).
 #include "app/Runtime.h"
 #include "app/TypeRegistration.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneLoader.h"
+#include "game/farming/LevelSetUpPlan.h"
 #include "game/level/LevelFlowTypes.h"
+#include "game/state/GameManager.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +28,8 @@
 #include <set>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace furrow;
 
 namespace {
@@ -36,6 +42,11 @@ struct Fixture {
         file = assets / "scenes" / "gameplay.json";
         options.prefabDirectory = assets / "prefabs";
         options.displayRoot = assets;
+        // The level a running game loads (the loads that leave out what its set-up prunes).
+        GameManager& gm = GameManager::Instance();
+        gm.modeType = ModeType::Wheat;
+        gm.currentLevelNumber = 4;
+        gm.selectedPlayer = 0;
     }
     TypeRegistry registry;
     World world;
@@ -135,8 +146,23 @@ void renameInCopy(Json& j, const std::set<std::string>& ids, const std::string& 
     }
 }
 
-// The gameplay scene with `copies` more copies of its scenery (the "World" root: ground, farms,
-// fields, trees), each with ids of its own.
+// `copies` more copies of `original` (ids and references into it renamed), added to `into`.
+void appendCopies(const Json& original, Json& into, int copies) {
+    std::set<std::string> ids;
+    collectIds(original, ids);
+    for (int k = 1; k <= copies; ++k) {
+        Json copy = original;
+        renameInCopy(copy, ids, "_copy" + std::to_string(k));
+        copy["name"] = original.value("name", "Object") + " copy " + std::to_string(k);
+        copy["active"] = true;
+        into.push_back(std::move(copy));
+    }
+}
+
+// The gameplay scene with `copies` more copies of its scenery (under the "World" root: ground,
+// farms, levels' fields and trees), each with ids of its own. The copies sit where the level
+// set-up keeps or prunes the originals with them: each copy of a mode's farm beside the farm, each
+// copy of a level inside the level, so a level played has copies + 1 times the objects.
 std::string gameplayWithCopies(const std::filesystem::path& file, int copies) {
     std::ifstream in(file);
     std::stringstream text;
@@ -144,17 +170,32 @@ std::string gameplayWithCopies(const std::filesystem::path& file, int copies) {
     Json scene = Json::parse(text.str(), nullptr, true, true);
     Json& objects = scene["objects"];
     const auto world = std::find_if(objects.begin(), objects.end(), [](const Json& o) { return o.value("id", "") == "world"; });
-    if (world == objects.end()) return {};
-    std::set<std::string> ids;
-    collectIds(*world, ids);
-    const Json original = *world;
-    for (int k = 1; k <= copies; ++k) {
-        Json copy = original;
-        renameInCopy(copy, ids, "_copy" + std::to_string(k));
-        copy["name"] = "World copy " + std::to_string(k);
-        objects.push_back(std::move(copy));
+    if (world == objects.end() || !world->contains("children")) return {};
+    Json& top = (*world)["children"];
+    const Json originals = top;
+    for (const Json& child : originals) {
+        if (!child.contains("children")) {  // the ground
+            appendCopies(child, top, copies);
+            continue;
+        }
+        Json* mode = nullptr;  // the same object in `top`
+        for (Json& o : top)
+            if (o.value("id", "") == child.value("id", "") && o.value("name", "") == child.value("name", "")) mode = &o;
+        Json& parts = (*mode)["children"];
+        const Json partsOriginal = parts;
+        for (std::size_t i = 0; i < partsOriginal.size(); ++i) {
+            const Json& part = partsOriginal[i];
+            if (part.value("active", true)) appendCopies(part, parts, copies);  // the farm
+            else appendCopies(part, parts[i]["children"], copies);             // a level, kept or pruned whole
+        }
     }
     return scene.dump();
+}
+
+std::size_t countBelow(const SceneObject& o) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < o.childCount(); ++i) n += 1 + countBelow(*o.child(i));
+    return n;
 }
 
 // This thread's processor time in seconds: other programs on a busy machine do not count.
@@ -164,7 +205,10 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& objects, std::string& error) {
+// Parse and build; with `level`, what the level set-up of the level chosen (see Fixture) would
+// destroy at once is left out, as a running game does. `objects`: in the plan; `built`: made.
+double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& objects, std::string& error,
+                            bool level = false, std::size_t* built = nullptr) {
     const double t0 = cpuSeconds();
     SceneParseResult result = parseSceneText(f.registry, text, "gameplay.json", f.options);
     if (!result.ok()) {
@@ -172,9 +216,14 @@ double parseAndBuildSeconds(Fixture& f, const std::string& text, std::size_t& ob
         return 0;
     }
     std::unique_ptr<Scene> scene = f.world.makeScene("gameplay");
-    if (!buildScene(*result.plan, *scene).empty()) error = "build failed";
+    const std::vector<std::size_t> leaveOut = level ? levelSetUpLeavesOut(*result.plan) : std::vector<std::size_t>{};
+    if (!buildScene(*result.plan, *scene, nullptr, leaveOut).empty()) error = "build failed";
     const double t1 = cpuSeconds();
     objects = result.plan->objectCount();
+    if (built) {
+        *built = 0;
+        for (const auto& root : scene->roots()) *built += 1 + countBelow(*root);
+    }
     return t1 - t0;
 }
 
@@ -205,12 +254,14 @@ void gameplayLoadEightTimes(benchmark::State& state) {
         return;
     }
     const std::string eight = gameplayWithCopies(f.file, copies);
-    double onceSeconds = 0, eightSeconds = 0;
-    std::size_t objectsOnce = 0, objectsEight = 0;
+    double onceSeconds = 0, eightSeconds = 0, levelOnce = 0, levelEight = 0;
+    std::size_t objectsOnce = 0, objectsEight = 0, builtOnce = 0, builtEight = 0;
     long rounds = 0;
     for (auto _ : state) {
         onceSeconds += parseAndBuildSeconds(f, once, objectsOnce, error);
         eightSeconds += parseAndBuildSeconds(f, eight, objectsEight, error);
+        levelOnce += parseAndBuildSeconds(f, once, objectsOnce, error, true, &builtOnce);
+        levelEight += parseAndBuildSeconds(f, eight, objectsEight, error, true, &builtEight);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -224,6 +275,12 @@ void gameplayLoadEightTimes(benchmark::State& state) {
     state.counters["objects_x8"] = static_cast<double>(objectsEight);
     state.counters["time x8/x1"] = eightSeconds / onceSeconds;
     state.counters["per_object x8/x1"] = eightSeconds / onceSeconds / objectRatio;
+    // The same, building only what the level keeps (Wheat 4), as the game loads it.
+    state.counters["level_x1_ms"] = levelOnce * 1e3 / static_cast<double>(rounds);
+    state.counters["level_x8_ms"] = levelEight * 1e3 / static_cast<double>(rounds);
+    state.counters["level_built_x1"] = static_cast<double>(builtOnce);
+    state.counters["level_built_x8"] = static_cast<double>(builtEight);
+    state.counters["level time x8/x1"] = levelEight / levelOnce;
 }
 BENCHMARK(gameplayLoadEightTimes)->Unit(benchmark::kMillisecond);
 
@@ -234,12 +291,15 @@ struct LoadTimes {
     double first = 0, again = 0;
 };
 
-bool loadTwice(const std::filesystem::path& data, const std::string& scene, LoadTimes& times, std::string& error) {
+// `everything`: the runtime builds every object of the scene (none left out for the level).
+bool loadTwice(const std::filesystem::path& data, const std::string& scene, LoadTimes& times, std::string& error,
+               bool everything = false) {
     RuntimeSettings settings;
     settings.dataDirectory = data;
     settings.assetsDirectory = FURROW_ASSETS;
     settings.writeLogFile = false;
     Runtime runtime(std::move(settings));
+    if (everything) runtime.scenes().setLeaveOut(nullptr);
     const double t0 = cpuSeconds();
     const bool firstOk = runtime.scenes().loadNow(scene, &error);
     const double t1 = cpuSeconds();
@@ -252,9 +312,11 @@ bool loadTwice(const std::filesystem::path& data, const std::string& scene, Load
 
 // The gameplay scene as shipped and with about 8 times its objects (as gameplayLoadEightTimes
 // makes it, from a file of its own), each loaded twice, in turns: "first_ms", "again_ms" and
-// "again/first" of each, and "first x8/x1", "again x8/x1" (about 8 or less: linear).
+// "again/first" of each, and "first x8/x1", "again x8/x1" (about 8 or less: linear); and the
+// shipped scene with every object built, as before levels left out what they prune ("all_").
 void gameplayLoadAgain(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "furrow-bench-gameplay-load";
+    // A folder of this run's own: two runs at once would remove each other's files.
+    const auto data = std::filesystem::temp_directory_path() / ("furrow-bench-gameplay-load-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     Fixture f;
@@ -266,10 +328,11 @@ void gameplayLoadAgain(benchmark::State& state) {
     }
     const std::filesystem::path eightFile = data / "gameplay_x8.json";
     std::ofstream(eightFile) << gameplayWithCopies(f.file, copies);
-    LoadTimes once, eight;
+    LoadTimes once, eight, all;
     long rounds = 0;
     for (auto _ : state) {
-        if (!loadTwice(data, "gameplay", once, error) || !loadTwice(data, eightFile.string(), eight, error)) {
+        if (!loadTwice(data, "gameplay", once, error) || !loadTwice(data, eightFile.string(), eight, error) ||
+            !loadTwice(data, "gameplay", all, error, true)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -284,6 +347,12 @@ void gameplayLoadAgain(benchmark::State& state) {
     state.counters["x8 again/first"] = eight.again / eight.first;
     state.counters["first x8/x1"] = eight.first / once.first;
     state.counters["again x8/x1"] = eight.again / once.again;
+    // The baseline: the shipped scene with every object built (and pruned by the level set-up).
+    state.counters["all_first_ms"] = ms(all.first);
+    state.counters["all_again_ms"] = ms(all.again);
+    state.counters["first/all_first"] = once.first / all.first;
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
 }
 BENCHMARK(gameplayLoadAgain)->Unit(benchmark::kMillisecond);
 

@@ -326,13 +326,13 @@ void SceneRenderer::prepareSunShadows(const View& v) {
     sunShadows_.fit(v.view, v.projection, v.nearClip, v.farClip, lights_.sunDirection);
     const auto planes = frustumPlanes(v.viewProjection);
     for (const Drawable& d : drawables_)
-        if (d.casts && sunShadows_.covers(d.centre, d.radius) &&
+        if (d.casts && sunShadows_.fitted().covers(d.centre, d.radius) &&
             shadowReachesView(planes, d.centre, d.radius, lights_.sunDirection, shadowGround)) {
             const GpuMesh* caster = d.full->far ? d.full->far : d.full;
             sunShadows_.addCaster(caster->vao, caster->indexCount, d.instance);
         }
     stats_.shadowCasters = static_cast<int>(sunShadows_.casterCount());
-    sunShadows_.draw(stats_.drawCalls, stats_.triangles);
+    sunShadows_.draw(static_cast<std::uint64_t>(frame_), stats_.drawCalls, stats_.triangles);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     sunShadowsReady_ = true;
 }
@@ -366,7 +366,7 @@ GlProgram* SceneRenderer::useMeshVariant(unsigned features, const View& v) {
         p->set("uFogColor", lights_.fogColor);
     }
     if (features & MeshShadows) {
-        p->set("uShadowMatrix", sunShadows_.shadowMatrix());
+        p->set("uShadowMatrix", sunShadows_.shown().shadowMatrix);
         p->set("uShadowTexel", sunShadows_.texelWorld());
     }
     return p;
@@ -389,7 +389,7 @@ void SceneRenderer::drawBatches(const View& v, std::size_t begin, std::size_t en
             const Drawable& d = drawables_[order_[j]];
             if (d.mesh != first.mesh || d.texture != first.texture || d.cutout != first.cutout || d.receives != first.receives)
                 break;
-            if (shadows && d.receives && !inMap) inMap = sunShadows_.covers(d.centre, d.radius);
+            if (shadows && d.receives && !inMap) inMap = sunShadows_.shown().covers(d.centre, d.radius);
         }
         unsigned features = common;
         if (first.texture != white) features |= MeshTexture;
@@ -435,7 +435,7 @@ void SceneRenderer::drawSky(const View& v) {
 // Blobs only under what the shadow map does not reach (far vehicles, or no map).
 void SceneRenderer::drawShadows(const View& v) {
     if (sunShadowsReady_)
-        std::erase_if(shadows_, [&](const Shadow& s) { return sunShadows_.covers(glm::vec3(s.centreAndAngle), 0); });
+        std::erase_if(shadows_, [&](const Shadow& s) { return sunShadows_.shown().covers(glm::vec3(s.centreAndAngle), 0); });
     if (shadows_.empty()) return;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -101,6 +101,40 @@ struct SceneError {
 
 std::string formatErrors(const std::vector<SceneError>& errors);
 
+namespace scenefile {
+struct PlanValue;
+}
+class Value;
+
+// A field value of a plan, read before anything is built: a constant, a reference to a plan
+// object (by its index in the plan), or a list or record of such values. An empty view stands for
+// a value the file left out (the field keeps its default) or one of another kind than asked for.
+class PlanValueView {
+public:
+    PlanValueView() = default;
+    explicit PlanValueView(const scenefile::PlanValue* plan) : plan_(plan) {}
+    explicit PlanValueView(const Value* constant) : constant_(constant) {}
+
+    explicit operator bool() const { return plan_ || constant_; }
+    // The constant, or nullptr when this is a reference, list or record held as plan parts.
+    const Value* constant() const;
+    // The plan index of the object referenced; -1 when this is not an object reference.
+    int object() const;
+    // The plan index of the component referenced; -1 when this is not a component reference.
+    int component() const;
+    // A number (integer, decimal, enumeration or bool) or `fallback`.
+    double number(double fallback) const;
+    // The items of a list, or the fields of a record in the file's order (0 for anything else).
+    std::size_t size() const;
+    PlanValueView item(std::size_t index) const;
+    // A record's field by name.
+    PlanValueView field(std::string_view name) const;
+
+private:
+    const scenefile::PlanValue* plan_ = nullptr;
+    const Value* constant_ = nullptr;
+};
+
 // A scene file read and checked, ready to build any number of times.
 class ScenePlan {
 public:
@@ -114,6 +148,20 @@ public:
     std::size_t objectCount() const;
     std::size_t componentCount() const;
     const Data& data() const { return *data_; }
+
+    // Looking into the plan before a build (objects and components by their plan index, in
+    // creation order; a parent comes before its children).
+    int parentOf(std::size_t object) const;  // -1 for a root
+    bool activeSelf(std::size_t object) const;
+    bool activeInHierarchy(std::size_t object) const;
+    // Whether `object` is `ancestor` or lies below it.
+    bool isWithin(std::size_t object, std::size_t ancestor) const;
+    // The components of the registered type named `typeName` (exactly that type), in order.
+    std::vector<std::size_t> componentsOfType(std::string_view typeName) const;
+    std::size_t objectOf(std::size_t component) const;
+    bool componentEnabled(std::size_t component) const;
+    // The value the file gives the component's field; empty when it gives none.
+    PlanValueView field(std::size_t component, std::string_view name) const;
 
 private:
     std::unique_ptr<Data> data_;
@@ -143,9 +191,12 @@ SceneParseResult parseSceneFile(const TypeRegistry& registry, const std::filesys
                                 const SceneParseOptions& options);
 
 // Makes the planned objects and components in `scene`, which must not be running, and sets
-// their fields. Roots marked "keep" are added to `keep`. Returns the errors of field writes the
-// plan could not foresee (a property setter refusing a value); `scene` is then to be thrown away.
-std::vector<SceneError> buildScene(const ScenePlan& plan, Scene& scene, std::vector<SceneObject*>* keep = nullptr);
+// their fields. Roots marked "keep" are added to `keep`. The plan objects named in `leaveOut`
+// (plan indices) are not made, nor anything below them; references to them or into them read as
+// none, as references to a destroyed object do. Returns the errors of field writes the plan could
+// not foresee (a property setter refusing a value); `scene` is then to be thrown away.
+std::vector<SceneError> buildScene(const ScenePlan& plan, Scene& scene, std::vector<SceneObject*>* keep = nullptr,
+                                   const std::vector<std::size_t>& leaveOut = {});
 
 // "Did you mean ...?" support shared with the loader: the closest candidate, or empty.
 std::string closestMatch(std::string_view word, const std::vector<std::string>& candidates);

@@ -223,7 +223,8 @@ bool SceneLoader::install(const ScenePlan& plan, const Target& target, std::stri
     applyKeeps();  // those of the scene before, if it has started since
     std::unique_ptr<Scene> scene = world_.makeScene(target.name, target.index);
     std::vector<SceneObject*> keep;
-    std::vector<SceneError> errors = buildScene(plan, *scene, &keep);
+    const std::vector<std::size_t> leaveOut = leaveOut_ ? leaveOut_(plan) : std::vector<std::size_t>{};
+    std::vector<SceneError> errors = buildScene(plan, *scene, &keep, leaveOut);
     if (!errors.empty()) return refuse(target.name, formatErrors(errors), error);
     pendingKeeps_.assign(keep.begin(), keep.end());
     world_.switchScene(std::move(scene));
@@ -296,24 +297,45 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
     op->name_ = target.name;
     op->buildIndex_ = target.index;
 
-    // The thread reads only the file, the prefabs and the registry, and writes only `op`.
+    // The thread reads only the file, the prefabs, the registry and its copy of what the cache
+    // held for the file, and writes only `op`.
     SceneParseOptions options = parseOptions();
     AsyncSceneLoad* raw = op.get();
     options.progress = [raw](float share) {
         raw->progress_.store(std::min(0.1f + 0.8f * share, 0.9f));
         return !raw->cancel_.load();
     };
+    raw->cacheKey_ = target.file.lexically_normal().string();
+    raw->prefabStamp_ = prefabStamp();
+    raw->generation_ = world_.registry().generation();
+    CachedPlan before;
+    if (auto it = plans_.find(raw->cacheKey_); it != plans_.end()) before = it->second;
     const TypeRegistry* registry = &world_.registry();
-    auto parse = [raw, registry, file = target.file, options = std::move(options)] {
+    auto parse = [raw, registry, file = target.file, label = sceneFileLabel(target.file, assetsRoot_),
+                  options = std::move(options), before = std::move(before)] {
         SceneParseResult result;
+        std::shared_ptr<const ScenePlan> plan;
         try {
-            result = parseSceneFile(*registry, file, options);
+            std::string text, why;
+            if (!readTextFile(file, text, why)) {
+                result = parseSceneFile(*registry, file, options);  // it words the refusal
+            } else if (const std::size_t hash = hashText(text);
+                       before.plan && before.textSize == text.size() && before.textHash == hash &&
+                       before.prefabStamp == raw->prefabStamp_ && before.generation == raw->generation_) {
+                plan = before.plan;  // unchanged since it was parsed
+            } else {
+                result = parseSceneText(*registry, text, label, options);
+                raw->textSize_ = text.size();
+                raw->textHash_ = hash;
+                raw->parsed_ = result.ok();
+            }
         } catch (const std::exception& e) {
             // Nothing may leave the thread: an escaping exception would end the program.
             result = SceneParseResult{};
             result.errors.push_back({file.string(), "", 0, 0, std::string("loading failed: ") + e.what(), ""});
         }
-        if (!result.ok()) {
+        if (!plan && result.ok()) plan = std::shared_ptr<const ScenePlan>(std::move(result.plan));
+        if (!plan) {
             const std::string errors = formatErrors(result.errors);
             if (!raw->cancel_.load()) refuse(raw->name_, errors, nullptr);
             raw->fail(errors);
@@ -321,7 +343,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
         }
         {
             std::lock_guard lock(raw->mutex_);
-            raw->plan_ = std::move(result.plan);
+            raw->plan_ = std::move(plan);
         }
         raw->progress_.store(0.9f);
         raw->checked_.store(true);
@@ -371,10 +393,16 @@ void SceneLoader::frameEnded(World&) {
     for (AsyncSceneLoad* op : ready) {
         if (pendingSync_ && pendingSync_->sequence < op->sequence_) installSync();
         if (op->thread_.joinable()) op->thread_.join();
-        std::unique_ptr<ScenePlan> plan;
+        std::shared_ptr<const ScenePlan> plan;
         {
             std::lock_guard lock(op->mutex_);
             plan = std::move(op->plan_);
+        }
+        // A plan the thread made goes to the cache, unless the registry changed meanwhile.
+        if (plan && op->parsed_) {
+            ++parses_;
+            if (op->generation_ == world_.registry().generation())
+                plans_[op->cacheKey_] = CachedPlan{op->textSize_, op->textHash_, op->prefabStamp_, op->generation_, plan};
         }
         Target target;
         target.name = op->name_;

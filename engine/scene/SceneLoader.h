@@ -4,7 +4,8 @@
 //   loadNow     reads, checks, builds and switches at once; outside a frame only.
 //   load        reads and checks at once; the new scene replaces the running one at the end of
 //               the current frame (at once when called outside a frame).
-//   loadAsync   reads and checks on a background thread. Progress runs 0 to 0.9 and waits there
+//   loadAsync   reads and checks on a background thread (reusing the parsed form of a file
+//               loaded before that did not change). Progress runs 0 to 0.9 and waits there
 //               until activation is allowed; the scene is then built and switched in at the end
 //               of a frame, and progress becomes 1.
 //
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,8 +71,13 @@ private:
     std::atomic<bool> cancel_{false};
     mutable std::mutex mutex_;
     std::string error_;
-    std::unique_ptr<ScenePlan> plan_;
+    std::shared_ptr<const ScenePlan> plan_;
     std::thread thread_;
+    // Filled by the thread when it parsed the file: what the loader's plan cache keeps of it.
+    std::string cacheKey_;
+    std::size_t textSize_ = 0, textHash_ = 0, generation_ = 0;
+    std::string prefabStamp_;
+    bool parsed_ = false;
 };
 
 class SceneLoader : public WorldSystem {
@@ -95,6 +102,13 @@ public:
     bool loadFromText(std::string_view json, std::string_view fileLabel, std::string* error = nullptr);
     // Reads and checks without building (for tools and tests of the shipped scenes).
     bool check(std::string_view nameOrIndex, std::string* error = nullptr) const;
+
+    // Called with each plan about to be built (by every way of loading); returns plan objects to
+    // leave out of the build with their subtrees (see buildScene): those a scene's own set-up is
+    // known to destroy before anything could see them, so they are neither built nor torn down.
+    // The choice belongs to the game; none is made by default.
+    using LeaveOutChooser = std::function<std::vector<std::size_t>(const ScenePlan&)>;
+    void setLeaveOut(LeaveOutChooser chooser) { leaveOut_ = std::move(chooser); }
 
     // A scene waiting to replace the running one at the end of the frame (load, or an allowed
     // async load whose checks are done).
@@ -145,6 +159,7 @@ private:
     };
     mutable std::unordered_map<std::string, CachedPlan> plans_;
     mutable std::size_t parses_ = 0;
+    LeaveOutChooser leaveOut_;
 };
 
 }  // namespace furrow

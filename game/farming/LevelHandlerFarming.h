@@ -28,9 +28,12 @@ class TypeRegistry;
 
 class LevelHandlerFarming : public Component {
 public:
+    static constexpr ModeType defaultMode = ModeType::Wheat;
+    static constexpr int defaultLevel = 1;
+
     bool isGamePlayTest = false;        // the two fields below replace the menus' choice
-    ModeType modeNumber = ModeType::Wheat;
-    int levelNumber = 1;
+    ModeType modeNumber = defaultMode;
+    int levelNumber = defaultLevel;
     std::vector<PlayerData> Players;    // by PlayerType value: 0 the tractors, 1 the harvesters
     std::vector<GameModes> gameModes;   // by ModeType value
     bool destroyAfterCall = false;      // remove this component once the level is built

@@ -15,6 +15,7 @@
 #include "game/farming/FieldAreaTrigger.h"
 #include "game/farming/FieldWork.h"
 #include "game/farming/GrainManager.h"
+#include "game/farming/LevelSetUpPlan.h"
 #include "game/farming/ToolJoinerHelper.h"
 #include "game/farming/ToolsController.h"
 #include "game/level/CutScenHandler.h"
@@ -30,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fmt/format.h>
+#include <typeinfo>
 #include <random>
 #include <string>
 #include <utility>
@@ -438,6 +441,55 @@ TEST_F(GameplaySceneTest, ToolButtonRaisesAndLowersTheTool) {
     runSeconds(1.2f);  // the button rests while the tool goes down
     button->click();
     EXPECT_EQ(tc.ToolCurrentStatus(), PullType::Up);
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+const char* typeName(const Component& c) { return typeid(c).name(); }
+
+// The runtime leaves out of the build what the level set-up destroys in its first moments; the
+// level is the same as when everything is built and pruned, as its designer and player see it.
+// Each run has a runtime of its own, so both start at the same game time.
+TEST_F(GameplaySceneTest, LeavingOutTheOtherLevelsAndVehiclesChangesNothingSeen) {
+    auto play = [this](ModeType mode, int level, int vehicle, bool leaveOut) {
+        Runtime own(settings(root / (leaveOut ? "some" : "all")));
+        if (!own.registry().find("GamePlayHandler")) registerLevelFlowTypes(own.registry());
+        if (!leaveOut) own.scenes().setLeaveOut(nullptr);
+        GameManager::resetForTests();
+        GameManager& gm = GameManager::Instance();
+        gm.modeType = mode;
+        gm.currentLevelNumber = level;
+        gm.selectedPlayer = vehicle;
+        std::string error;
+        EXPECT_TRUE(own.scenes().loadNow("gameplay", &error)) << error;
+        for (int i = 0; i < 60; ++i) own.runFrame();
+        std::string out;
+        std::size_t objects = 0;
+        own.world().visitObjects([&](SceneObject& o) {
+            const glm::vec3 p = o.transform().position();
+            out += fmt::format("{} {}{} ({:.3f} {:.3f} {:.3f})", o.path(), o.activeSelf(), o.activeInHierarchy(), p.x,
+                               p.y, p.z);
+            for (const auto& c : o.components()) out += fmt::format(" {}:{}{}", typeName(*c), c->enabled(), c->isLive());
+            out += '\n';
+            return ++objects, false;
+        });
+        out += fmt::format("{} objects, {} tasks\n", objects, tools().task.size());
+        own.world().clear();
+        return out;
+    };
+    for (auto [mode, level, vehicle] : {std::tuple{ModeType::Wheat, 4, 0}, std::tuple{ModeType::Corn, 6, 1},
+                                        std::tuple{ModeType::SunFlower, 7, 2}}) {
+        SCOPED_TRACE(fmt::format("mode {} level {}", static_cast<int>(mode), level));
+        const std::string all = play(mode, level, vehicle, false);
+        EXPECT_EQ(play(mode, level, vehicle, true), all);
+    }
+    // The runtimes of the runs detached the game state from this test's runtime.
+    GameManager::attachWorld(&world());
+    GameManager::attachPreferences(&runtime.preferences());
 }
 
 }  // namespace

@@ -590,5 +590,80 @@ TEST_F(SceneLoaderTest, AFileLoadedAgainIsParsedOnceUntilItOrAPrefabChanges) {
     write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 3}}]}, {"name": "B", "prefab": "plant"}]})");
     ASSERT_TRUE(plans.loadNow("field", &error)) << error;
     EXPECT_EQ(counts(), std::pair(3, 77));
+
+    // Loads on a thread share the parsed forms: the unchanged file is not parsed again; an edited
+    // one is parsed there once and kept for the loads after it.
+    const std::size_t parses = plans.parsesMade();
+    auto loadOnAThread = [&] {
+        std::shared_ptr<AsyncSceneLoad> op = plans.loadAsync("field");
+        op->setAllowActivation(true);
+        for (int i = 0; i < 2000 && !op->isDone(); ++i) {
+            world.runFrame(1.f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
+    };
+    loadOnAThread();
+    EXPECT_EQ(plans.parsesMade(), parses);
+    EXPECT_EQ(counts(), std::pair(3, 77));
+    write(scene, R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 4}}]}, {"name": "B", "prefab": "plant"}]})");
+    loadOnAThread();
+    EXPECT_EQ(counts(), std::pair(4, 77));
+    ASSERT_TRUE(plans.loadNow("field", &error)) << error;
+    EXPECT_EQ(counts(), std::pair(4, 77));
+    EXPECT_EQ(plans.parsesMade(), parses + 1);
     std::filesystem::remove_all(root);
+}
+
+TEST_F(SceneLoaderTest, ObjectsLeftOutAreNotBuiltAndReferencesToThemReadNone) {
+    const std::string scene = R"({"objects": [
+        {"id": "keeper", "name": "Keeper", "components": [{"type": "Probe", "fields": {
+            "label": "keeper", "target": {"ref": "gone"}, "partner": {"ref": "inner"},
+            "rows": [{"who": {"ref": "gone"}}, {"who": {"ref": "keeper"}, "amount": 4}],
+            "done": {"calls": [{"target": {"ref": "inner"}, "component": "Probe", "operation": "Bump", "arguments": [1]},
+                               {"target": {"ref": "keeper"}, "component": "Probe", "operation": "Bump", "arguments": [2]}]}}}]},
+        {"id": "gone", "name": "Gone", "components": [{"type": "Probe", "fields": {"label": "gone"}}],
+         "children": [{"id": "inner", "name": "Inner", "components": [{"type": "Probe", "fields": {"label": "inner"}}]}]},
+        {"name": "After", "components": [{"type": "Probe", "fields": {"label": "after", "target": {"ref": "inner"}}}]}]})";
+    // The chooser reads the plan: the probe labelled "gone" names its object; the keeper's
+    // references are seen as plan indices.
+    std::vector<int> seen;
+    loader->setLeaveOut([&](const ScenePlan& plan) {
+        std::vector<std::size_t> out;
+        for (std::size_t c : plan.componentsOfType("Probe")) {
+            const Value* label = plan.field(c, "label").constant();
+            if (label && *label->as<std::string>() == "gone") out.push_back(plan.objectOf(c));
+            if (label && *label->as<std::string>() == "keeper") {
+                const PlanValueView rows = plan.field(c, "rows");
+                seen = {plan.field(c, "target").object(), static_cast<int>(plan.objectOf(static_cast<std::size_t>(
+                                                                plan.field(c, "partner").component()))),
+                        rows.item(0).field("who").object(), static_cast<int>(rows.item(1).field("amount").number(0)),
+                        static_cast<int>(plan.field(c, "count").number(-1))};
+            }
+        }
+        return out;
+    });
+    std::string error;
+    ASSERT_TRUE(loader->loadFromText(scene, "left_out.json", &error)) << error;
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 4, -1})) << "target, partner's object, rows[0].who, rows[1].amount, count";
+
+    EXPECT_EQ(journal, (Lines{"keeper:created", "keeper:enabled", "after:created", "after:enabled"}));
+    EXPECT_EQ(world.findByPath("Gone"), nullptr);
+    EXPECT_EQ(world.activeScene().roots().size(), 2u);
+    Probe& keeper = probeAt("Keeper");
+    EXPECT_EQ(keeper.target.get(), nullptr);
+    EXPECT_EQ(keeper.partner.get(), nullptr);
+    ASSERT_EQ(keeper.rows.size(), 2u);
+    EXPECT_EQ(keeper.rows[0].who.get(), nullptr);
+    EXPECT_EQ(keeper.rows[1].who.get(), world.findByPath("Keeper"));
+    EXPECT_EQ(probeAt("After").target.get(), nullptr);
+    keeper.done.invoke();  // the call to the left-out object does nothing, the next one runs
+    EXPECT_EQ(keeper.count, 2);
+    world.runFrame(1.f / 60);
+
+    // Without a chooser the same plan builds everything again.
+    loader->setLeaveOut(nullptr);
+    ASSERT_TRUE(loader->loadFromText(scene, "left_out.json", &error)) << error;
+    EXPECT_EQ(probeAt("Keeper").partner.get(), &probeAt("Gone/Inner"));
+    EXPECT_EQ(world.activeScene().roots().size(), 3u);
 }

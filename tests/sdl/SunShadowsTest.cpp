@@ -41,27 +41,27 @@ glm::vec2 texelOf(SunShadows& map, glm::vec3 eye, float yawDegrees, glm::vec3 po
     const glm::mat4 view = glm::lookAt(eye, eye + forward, glm::vec3(0, 1, 0));
     const glm::mat4 projection = glm::perspective(glm::radians(55.f), 16.f / 9.f, 0.3f, 700.f);
     map.fit(view, projection, 0.3f, 700, glm::normalize(glm::vec3(0.5f, -1, 0.3f)));
-    return glm::vec2(map.shadowMatrix() * glm::vec4(point, 1)) * float(SunShadows::mapPixels);
+    return glm::vec2(map.fitted().shadowMatrix * glm::vec4(point, 1)) * float(SunShadows::mapPixels);
 }
 
 TEST(SunShadowsFit, TheMapMovesInWholeTexelsAndKeepsItsSize) {
     SunShadows map;  // fitting needs no graphics context
     const glm::vec3 point(3, 0, 7);
     const glm::vec2 first = texelOf(map, {0, 5, -10}, 0, point);
-    const float radius = map.radius();
+    const float radius = map.fitted().radius;
     const struct {
         glm::vec3 eye;
         float yaw;
     } moves[] = {{{0.013f, 5, -10}, 0}, {{0.4f, 5.02f, -9.7f}, 3}, {{2.7f, 5.1f, -8}, 17}, {{-5.3f, 4.9f, -3.1f}, -40}};
     for (const auto& m : moves) {
         const glm::vec2 t = texelOf(map, m.eye, m.yaw, point);
-        EXPECT_EQ(map.radius(), radius) << "the covered size depends on the lens only";
+        EXPECT_EQ(map.fitted().radius, radius) << "the covered size depends on the lens only";
         const glm::vec2 step = t - first;
         EXPECT_NEAR(step.x, std::round(step.x), 2e-3f) << m.eye.x;
         EXPECT_NEAR(step.y, std::round(step.y), 2e-3f) << m.eye.x;
     }
-    EXPECT_TRUE(map.covers(map.centre(), 0));
-    EXPECT_FALSE(map.covers(map.centre() + glm::vec3(3 * map.radius(), 0, 0), 1));
+    EXPECT_TRUE(map.fitted().covers(map.fitted().centre, 0));
+    EXPECT_FALSE(map.fitted().covers(map.fitted().centre + glm::vec3(3 * radius, 0, 0), 1));
 }
 
 class SdlWindowLightTest : public ::testing::Test {
@@ -141,6 +141,44 @@ TEST_F(SdlWindowLightTest, TheSunsShadowDarkensTheGroundUnderACasterAndNowhereEl
         EXPECT_NEAR(greenAt(lit, camera, p), greenAt(plain, camera, p), 3) << "lit ground stays as it was, at " << p.x
                                                                            << "," << p.z;
     EXPECT_GT(greenAt(plain, camera, under), 150) << "without shadows the ground under the slab is sunlit";
+}
+
+// Two maps drawn in turn: a still view shades with the one drawn the frame before (the view's
+// drawing need not wait for the new map), and a cut shades at once with the map fitted to where
+// the camera now is, so the shadow is right in the cut's first frame.
+TEST_F(SdlWindowLightTest, AStillViewShadesWithTheEarlierMapAndACutWithTheFreshOne) {
+    SceneObject& eye = world.createObject("Camera");
+    const glm::quat look = glm::quatLookAtLH(glm::normalize(glm::vec3(-6, -10, 10)), glm::vec3(0, 1, 0));
+    eye.transform().setPosition({8, 10, -10});
+    eye.transform().setRotation(look);
+    Camera& camera = eye.add<Camera>();
+    SceneObject& sunObject = world.createObject("Sun");
+    sunObject.transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(1, -1, 0)), glm::vec3(0, 0, 1)));
+    sunObject.add<Light>().shadows = true;
+    box({0, 0, 0}, {200, 1, 200}, {0.3f, 0.8f, 0.3f, 1}, PrimitiveShape::Plane);
+    box({0, 3, 0}, {2, 0.3f, 2}, {0.8f, 0.2f, 0.2f, 1});
+    box({60, 3, 0}, {2, 0.3f, 2}, {0.8f, 0.2f, 0.2f, 1});
+    const SunShadows& maps = front->renderer().sunShadows();
+    auto frame = [&] {
+        EXPECT_TRUE(front->step([&](float dt) { world.runFrame(dt); }));
+        Pixels p = front->window().readBackBuffer();
+        front->present();
+        return p;
+    };
+
+    const Pixels first = frame();
+    EXPECT_FALSE(maps.showsEarlierMap()) << "nothing drawn before";
+    const Pixels second = frame();
+    EXPECT_TRUE(maps.showsEarlierMap());
+    EXPECT_EQ(greenAt(second, camera, {3, 0, 0}), greenAt(first, camera, {3, 0, 0})) << "the same shadow";
+
+    eye.transform().setPosition({68, 10, -10});  // a cut to the second slab
+    const Pixels cut = frame();
+    EXPECT_FALSE(maps.showsEarlierMap());
+    EXPECT_LT(greenAt(cut, camera, {63, 0, 0}), greenAt(cut, camera, {57, 0, -3}) * 3 / 4)
+        << "the second slab's shadow is there in the cut's first frame";
+    frame();
+    EXPECT_TRUE(maps.showsEarlierMap()) << "and the next frame takes turns again";
 }
 
 TEST_F(SdlWindowLightTest, EveryMeshShaderVariantCompilesAndLinks) {

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/SceneEvent.h"
 #include "engine/core/World.h"
+#include "engine/scene/file/FastJson.h"
 
 #include <fmt/format.h>
 
@@ -45,6 +46,7 @@ bool Compiler::reportProgress(float share) {
 bool Compiler::parseJson(const Source& src, Json& out) {
     SceneError err;
     err.file = *src.label;
+    if (readPlainJson(src.text, out)) return true;  // most files; the rest, and every error, below
     try {
         out = Json::parse(src.text, nullptr, true, true);
         return true;
