@@ -239,8 +239,7 @@ std::size_t PhysicsSystem::cellsCovered(const Aabb& bounds) const {
 void PhysicsSystem::roomForBodies() {
     // Contacts need a moving collider: each collider under a body touches at most what fills
     // the cells it covers.
-    std::size_t fullest = 0;
-    for (const std::vector<std::uint32_t>& items : cellLists_) fullest = std::max(fullest, items.size());
+    const std::size_t fullest = fullest_;
     std::size_t touches = 0;
     for (std::uint32_t id : bodied_) {
         const std::size_t cells = cellsCovered(proxies_[id].collider->worldShape().bounds());
@@ -361,6 +360,7 @@ void PhysicsSystem::addToCell(std::uint64_t key, std::uint32_t id) {
     const std::size_t want = std::max(items.size() + 1 + (proxies_[id].body ? 0 : bodiedRoom_), bodiedRoom_);
     if (want > items.capacity()) items.reserve(std::max(want, 2 * items.capacity()));
     items.push_back(id);
+    fullest_ = std::max(fullest_, items.size());
 }
 
 void PhysicsSystem::removeFromCell(std::uint64_t key, std::uint32_t id) {
