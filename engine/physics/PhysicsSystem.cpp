@@ -360,7 +360,7 @@ void PhysicsSystem::addToCell(std::uint64_t key, std::uint32_t id) {
     const std::size_t want = std::max(items.size() + 1 + (proxies_[id].body ? 0 : bodiedRoom_), bodiedRoom_);
     if (want > items.capacity()) items.reserve(std::max(want, 2 * items.capacity()));
     items.push_back(id);
-    fullest_ = std::max(fullest_, items.size());
+    if (!proxies_[id].body) fullest_ = std::max(fullest_, items.size());  // what resting colliders fill
 }
 
 void PhysicsSystem::removeFromCell(std::uint64_t key, std::uint32_t id) {

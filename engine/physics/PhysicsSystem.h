@@ -177,7 +177,7 @@ private:
     std::size_t bodiedRoom_ = 0;  // room each list keeps for colliders under a body
     std::size_t carried_ = 0;     // colliders under the bodies, switched on or not
     std::size_t carriedCover_ = 0;  // the cells those cover at most at once
-    std::size_t fullest_ = 0;       // the most colliders a cell has held
+    std::size_t fullest_ = 0;       // the most colliders a cell held as a resting one came in
     std::vector<std::uint32_t>& cellAt(std::uint64_t key);
     void addToCell(std::uint64_t key, std::uint32_t id);
     void removeFromCell(std::uint64_t key, std::uint32_t id);
