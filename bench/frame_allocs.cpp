@@ -10,6 +10,7 @@
 // FURROW_ALLOC_TRACE=N prints the call stacks of the first N allocations of ours counted (raw
 // addresses; `addr2line -Cfpe build/bench_frame_allocs` turns them into functions and lines).
 // FURROW_ALLOC_FRAMES=W,C warms up W frames and counts the next C, headless and in the window.
+// FURROW_ALLOC_LEVEL=MODE,N plays level N of MODE (Wheat, Corn, SunFlower) instead of Wheat 4.
 #include "app/Autopilot.h"
 #include "app/Runtime.h"
 #include "app/WindowRun.h"
@@ -26,6 +27,8 @@
 #include <execinfo.h>
 #include <filesystem>
 #include <new>
+#include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -143,10 +146,22 @@ RuntimeSettings settingsIn(const std::filesystem::path& data) {
     return settings;
 }
 
-AutopilotPlan wheat4() {
+AutopilotPlan levelPlayed() {
     AutopilotPlan plan;
     plan.modes = {ModeType::Wheat};
     plan.level = 4;
+    if (const char* text = std::getenv("FURROW_ALLOC_LEVEL")) {
+        const std::string_view chosen(text);
+        const std::size_t comma = chosen.find(',');
+        const auto mode = parseModeName(chosen.substr(0, comma));
+        const int level = comma == std::string_view::npos ? 0 : std::atoi(text + comma + 1);
+        if (!mode || level < 1) {
+            std::fprintf(stderr, "FURROW_ALLOC_LEVEL=%s: expected MODE,LEVEL (Wheat,4); playing Wheat 4\n", text);
+            return plan;
+        }
+        plan.modes = {*mode};
+        plan.level = level;
+    }
     return plan;
 }
 
@@ -180,7 +195,10 @@ struct FrameCounter {
 };
 
 void report(benchmark::State& state, const FrameCounter& c) {
+    const AutopilotPlan played = levelPlayed();
+    state.SetLabel(modeName(played.modes.front()) + " " + std::to_string(played.level.value_or(1)));
     state.counters["frames"] = c.span.counted;
+    state.counters["ours"] = static_cast<double>(c.allocations - c.driver);
     state.counters["allocations"] = static_cast<double>(c.allocations);
     state.counters["allocs/frame"] = static_cast<double>(c.allocations) / c.span.counted;
     state.counters["ours/frame"] = static_cast<double>(c.allocations - c.driver) / c.span.counted;
@@ -191,7 +209,7 @@ void headlessDriving(benchmark::State& state) {
     for (auto _ : state) {
         Runtime runtime(settingsIn(freshDataDirectory("furrow-bench-allocs")));
         runtime.world().setFramesDrawn(false);  // as the headless runner: nothing draws
-        AutopilotSession session(runtime, wheat4(), stderr);
+        AutopilotSession session(runtime, levelPlayed(), stderr);
         while (!counter.done) {
             counter.beforeFrame();
             if (counter.done) break;
@@ -215,7 +233,7 @@ void windowDriving(benchmark::State& state) {
         RuntimeSettings settings = settingsIn(freshDataDirectory("furrow-bench-allocs-window"));
         prepareWindowedRuntime(settings);
         Runtime runtime(std::move(settings));
-        AutopilotSession session(runtime, wheat4(), stderr);
+        AutopilotSession session(runtime, levelPlayed(), stderr);
         WindowRunOptions options;
         options.pace = false;
         // The headless runner's step, not the real time between frames: the same game frames as

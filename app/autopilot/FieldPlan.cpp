@@ -317,8 +317,8 @@ void Autopilot::Impl::planField(ToolsController& tasks, sdk::VehicleController& 
             const V2 before = entry - heading * (distanceOut(area.inflated(halfWidth + 1.f), entry, -heading) +
                                                  2 * turnRadius + 3);
             if (i > 0 || glm::length(entry - pos) > 2 * turnRadius + 3 || glm::dot(fwd, heading) < 0.9f) {
-                if (i == 0) leaveAreas(b, obstacles, before, halfLength + 2.5f, std::min(cruise, cap - 2), 11);
-                for (V2 p : routeAround(b.pos, before, obstacles)) b.to(p, cruise, 11);
+                if (i == 0) leaveAreas(b, obstacles, before, halfLength + 2.5f, std::min(cruise, cap - 2), 11, scratch.trial);
+                for (V2 p : routeAround(b.pos, before, obstacles, scratch.route)) b.to(p, cruise, 11);
             }
             b.to(entry, arrive, 11);
         }

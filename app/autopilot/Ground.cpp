@@ -53,7 +53,16 @@ bool crosses(const Rect& r, V2 a, V2 b) {
            t1 - t0 > 1e-4f;
 }
 
-std::vector<V2> routeAround(V2 from, V2 to, const std::vector<Rect>& obstacles) {
+void RouteLists::reserve(std::size_t obstacles) {
+    const std::size_t n = 2 + 4 * obstacles;  // start, goal and every obstacle's corners
+    nodes.reserve(n);
+    way.reserve(n);
+    cost.reserve(n);
+    previous.reserve(n);
+    done.reserve(n);
+}
+
+const std::vector<V2>& routeAround(V2 from, V2 to, const std::vector<Rect>& obstacles, RouteLists& lists) {
     // An obstacle holding the start only bars the ways that come back into it (the way out of a
     // rectangle never re-enters it); one holding the goal only the ways that leave it again.
     auto clear = [&](V2 a, V2 b, bool fromStart, bool toGoal) {
@@ -63,8 +72,11 @@ std::vector<V2> routeAround(V2 from, V2 to, const std::vector<Rect>& obstacles) 
         }
         return true;
     };
-    if (clear(from, to, true, true)) return {to};
-    std::vector<V2> nodes{from, to};
+    std::vector<V2>& way = lists.way;
+    way.assign(1, to);
+    if (clear(from, to, true, true)) return way;
+    std::vector<V2>& nodes = lists.nodes;
+    nodes.assign({from, to});
     for (const Rect& r : obstacles)
         for (float su : {-1.f, 1.f})
             for (float sw : {-1.f, 1.f}) {
@@ -73,16 +85,19 @@ std::vector<V2> routeAround(V2 from, V2 to, const std::vector<Rect>& obstacles) 
                     nodes.push_back(corner);
             }
     const std::size_t n = nodes.size();
-    std::vector<float> cost(n, std::numeric_limits<float>::infinity());
-    std::vector<int> previous(n, -1);
-    std::vector<bool> done(n, false);
+    std::vector<float>& cost = lists.cost;
+    std::vector<int>& previous = lists.previous;
+    std::vector<unsigned char>& done = lists.done;
+    cost.assign(n, std::numeric_limits<float>::infinity());
+    previous.assign(n, -1);
+    done.assign(n, 0);
     cost[0] = 0;
     for (std::size_t round = 0; round < n; ++round) {
         std::size_t best = n;
         for (std::size_t i = 0; i < n; ++i)
             if (!done[i] && std::isfinite(cost[i]) && (best == n || cost[i] < cost[best])) best = i;
         if (best == n || best == 1) break;
-        done[best] = true;
+        done[best] = 1;
         for (std::size_t i = 0; i < n; ++i) {
             if (done[i]) continue;
             const float c = cost[best] + glm::length(nodes[i] - nodes[best]);
@@ -92,8 +107,8 @@ std::vector<V2> routeAround(V2 from, V2 to, const std::vector<Rect>& obstacles) 
             }
         }
     }
-    if (previous[1] < 0) return {to};  // boxed in: go straight and let the stuck recovery work
-    std::vector<V2> way;
+    if (previous[1] < 0) return way;  // boxed in: go straight and let the stuck recovery work
+    way.clear();
     for (int i = 1; i > 0; i = previous[static_cast<std::size_t>(i)]) way.push_back(nodes[static_cast<std::size_t>(i)]);
     std::reverse(way.begin(), way.end());
     return way;

@@ -60,8 +60,18 @@ std::optional<Rect> footprint(const Collider& collider);
 bool crosses(const Rect& r, V2 a, V2 b);
 
 
+// The lists a route search works in, kept from one search to the next: once they have room for
+// the level's obstacles (reserve), a search allocates nothing.
+struct RouteLists {
+    std::vector<V2> nodes, way;
+    std::vector<float> cost;
+    std::vector<int> previous;
+    std::vector<unsigned char> done;
+    void reserve(std::size_t obstacles);
+};
+
 // The corners to drive by on the way from `from` to `to` around `obstacles` (shortest way
-// through the corners of the obstacles), ending with `to`.
-std::vector<V2> routeAround(V2 from, V2 to, const std::vector<Rect>& obstacles);
+// through the corners of the obstacles), ending with `to`: in `lists.way`, which it returns.
+const std::vector<V2>& routeAround(V2 from, V2 to, const std::vector<Rect>& obstacles, RouteLists& lists);
 
 }  // namespace furrow::autopilot

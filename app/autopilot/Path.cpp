@@ -84,8 +84,20 @@ float distanceOut(const Rect& r, V2 p, V2 d) {
     return std::isfinite(t) ? std::max(0.f, t) : 0.f;
 }
 
-void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float inset, float speed, float turnSpeed) {
-    constexpr float stepAngle = 3 * pi / 180;
+namespace {
+constexpr float trialStep = 3 * pi / 180;  // a trial turn's arcs
+constexpr int trialArcs = 130;             // at most
+}  // namespace
+
+std::size_t trialTurnRoom(float radius) {
+    // As PathBuilder::arc: at least one point an arc, one every `spacing` metres.
+    const auto perArc = std::max(1.f, std::ceil(radius * trialStep / PathBuilder::spacing));
+    return static_cast<std::size_t>(trialArcs) * static_cast<std::size_t>(perArc);
+}
+
+void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float inset, float speed, float turnSpeed,
+                std::vector<PathPoint>& trialPoints) {
+    constexpr float stepAngle = trialStep;
     for (int guard = 0; guard < 40; ++guard) {
         const auto in = std::find_if(areas.begin(), areas.end(), [&](const Rect& r) { return r.contains(b.pos); });
         if (in == areas.end()) return;
@@ -93,8 +105,6 @@ void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float i
         float a = angleTo(b.dir, goal - b.pos);
         if (std::abs(a) > 5 * stepAngle) {
             // The trial's points in a kept list (a copy of the builder would copy its points).
-            static thread_local std::vector<PathPoint> trialPoints;
-            if (trialPoints.capacity() == 0) trialPoints.reserve(512);  // a whole trial turn
             PathBuilder trial;
             trial.pos = b.pos;
             trial.dir = b.dir;
@@ -103,7 +113,7 @@ void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float i
             trial.points.clear();
             const float side = a > 0 ? 1.f : -1.f;
             bool inside = true;
-            for (int k = 0; k < 130 && side * a > stepAngle && inside; ++k) {
+            for (int k = 0; k < trialArcs && side * a > stepAngle && inside; ++k) {
                 trial.arc(side * stepAngle, turnSpeed);
                 a = angleTo(trial.dir, goal - trial.pos);
                 inside = safe.contains(trial.pos);

@@ -45,8 +45,12 @@ float distanceOut(const Rect& r, V2 p, V2 d);
 // The way out of the areas the vehicle stands in, towards `goal`: it turns towards the goal
 // where the turn stays well inside the area (else it first goes on a little), then leaves
 // straight, so that it crosses the edge once (turning near the edge could leave the area and
-// come back into it). `inset` is how far inside the edge a turn must stay.
-void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float inset, float speed, float turnSpeed);
+// come back into it). `inset` is how far inside the edge a turn must stay. A trial turn is laid
+// in `trial` (its room kept: see trialTurnRoom).
+void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float inset, float speed, float turnSpeed,
+                std::vector<PathPoint>& trial);
+// The most points a trial turn of leaveAreas lays on a circle of `radius`.
+std::size_t trialTurnRoom(float radius);
 
 
 // Follows a path by pure pursuit: steers for a point a little ahead on the path and keeps to the

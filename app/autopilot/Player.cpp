@@ -118,6 +118,7 @@ void Autopilot::Impl::begin(AutopilotLevel level, bool load) {
     }
     started = now();
     startedReal = real();
+    roomForObstacles();
     levels.clear();
     if (LevelHandlerFarming* setUp = LevelHandlerFarming::Instance())
         for (const GameModes& m : setUp->gameModes)

@@ -118,7 +118,10 @@ struct Autopilot::Impl {
         std::vector<Row> rows;
         std::vector<float> offsets;
         std::vector<std::size_t> order, candidate;
-        std::vector<Rect> obstacles;
+        std::vector<Rect> obstacles, all;
+        std::vector<Collider*> colliders;
+        autopilot::RouteLists route;
+        std::vector<PathPoint> trial;  // leaveAreas' trial turn
         std::vector<PathPoint> path;  // the path before the one being followed, for the next plan
     } scratch;
     // The scene's active objects tagged `tag`, into scratch.objects.
@@ -202,6 +205,9 @@ struct Autopilot::Impl {
     // show the objective again) but `except`, and whatever solid stands on the ground (buildings,
     // bales, people).
     void obstaclesBut(const FieldAreaTrigger* except, std::vector<Rect>& out);
+    // Room in the plans' obstacle and route lists for every obstacle the loaded scene holds,
+    // shown or not, so that no plan of the level allocates.
+    void roomForObstacles();
 
     void measureVehicle(const sdk::VehicleController& car);
 

@@ -96,6 +96,18 @@ void Autopilot::Impl::obstaclesBut(const FieldAreaTrigger* except, std::vector<R
     });
 }
 
+void Autopilot::Impl::roomForObstacles() {
+    std::size_t count = 1;  // the worked field's area, added by the field plan
+    world().visitObjects([&](SceneObject& o) {
+        if (o.get<FieldAreaTrigger>()) ++count;
+        o.visitAll<Collider>([&](const Collider* c) { count += !c->isTrigger && !c->attachedBody(); });
+        return false;
+    });
+    scratch.obstacles.reserve(count);
+    scratch.all.reserve(count);
+    scratch.route.reserve(count);
+}
+
 const std::vector<SceneObject*>& Autopilot::Impl::tagged(std::string_view tag) {
     scratch.objects.clear();
     world().visitObjects([&](SceneObject& o) {
@@ -108,14 +120,16 @@ const std::vector<SceneObject*>& Autopilot::Impl::tagged(std::string_view tag) {
 void Autopilot::Impl::measureVehicle(const sdk::VehicleController& car) {
     const float rMin = (car.fullSteerSpeed * kmh) / std::max(glm::radians(car.maxYawRate), 1e-3f);
     turnRadius = rMin * 1.15f;
+    scratch.trial.reserve(trialTurnRoom(turnRadius));
     yawRate = glm::radians(car.maxYawRate);
     cruise = std::max(12.f, std::min(car.maxSpeed - 3, 35.f));
     halfLength = 2.5f;
     halfWidth = 1.2f;
-    for (const Collider* c : car.object().getAll<Collider>()) {
-        if (c->isTrigger) continue;
+    bool measured = false;  // by the first solid box of the vehicle's own object
+    car.object().visitAll<Collider>([&](const Collider* c) {
+        if (measured || c->isTrigger) return;
         const WorldShape s = c->worldShape();
-        if (s.kind != WorldShape::Kind::Box) continue;
+        if (s.kind != WorldShape::Kind::Box) return;
         const V2 f = flat(car.object().transform().forward()), r = rightOf(unit(f));
         float along = 0, across = 0;
         for (int i = 0; i < 3; ++i) {
@@ -124,8 +138,8 @@ void Autopilot::Impl::measureVehicle(const sdk::VehicleController& car) {
         }
         halfLength = along;
         halfWidth = across;
-        break;
-    }
+        measured = true;
+    });
 }
 
 // How wide the implement works and how far behind the vehicle's centre it reaches.

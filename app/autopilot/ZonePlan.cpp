@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -34,6 +35,23 @@ namespace furrow {
 using namespace autopilot;
 
 // ---- zone tasks ----
+namespace {
+// The few ways into a zone, on the stack.
+struct Ways {
+    std::array<V2, 6> items{};
+    std::size_t count = 0;
+    void push_back(V2 v) {
+        assert(count < items.size());
+        items[count++] = v;
+    }
+    bool empty() const { return count == 0; }
+    std::size_t size() const { return count; }
+    const V2* begin() const { return items.data(); }
+    const V2* end() const { return items.data() + count; }
+    V2 operator[](std::size_t i) const { return items[i]; }
+};
+}  // namespace
+
 // The part of the vehicle a zone task brings in: the trolley, for the trolley's tasks.
 float Autopilot::Impl::payloadOffset(const ToolsController& tasks, const sdk::VehicleController& car) const {
     const bool trolley = tasks.currentTool.toolType == ToolsType::Trolly &&
@@ -41,16 +59,16 @@ float Autopilot::Impl::payloadOffset(const ToolsController& tasks, const sdk::Ve
                           kind == TaskType::Graining);
     const SceneObject* model = tasks.currentTool.tool.get();
     if (!trolley || !model) return 0;
-    std::vector<Collider*> parts;
-    model->getAllInChildren<Collider>(parts, true);
     const V2 pos = flat(car.object().transform().position());
     const V2 f = unit(flat(car.object().transform().forward()));
     float sum = 0;
     int n = 0;
-    for (const Collider* c : parts) {
-        sum += glm::dot(flat(c->worldShape().bounds().min + c->worldShape().bounds().max) * 0.5f - pos, f);
-        ++n;
-    }
+    model->visitAllInChildren<Collider>(
+        [&](const Collider* c) {
+            sum += glm::dot(flat(c->worldShape().bounds().min + c->worldShape().bounds().max) * 0.5f - pos, f);
+            ++n;
+        },
+        true);
     const float along =
         n > 0 ? sum / static_cast<float>(n) : glm::dot(flat(model->transform().position()) - pos, f);
     return std::max(0.f, -along);
@@ -68,7 +86,8 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
         return;
     }
     zoneIsArea = false;
-    std::vector<Collider*> volumes;
+    std::vector<Collider*>& volumes = scratch.colliders;
+    volumes.clear();
     dest->getAllInChildren<Collider>(volumes);
     float biggest = 0;
     for (const Collider* c : volumes) {
@@ -92,8 +111,9 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
         return;
     }
     const V2 c = zone.centre;
-    std::vector<Rect> obstacles;
-    std::vector<Rect> all;
+    std::vector<Rect>& obstacles = scratch.obstacles;
+    std::vector<Rect>& all = scratch.all;
+    obstacles.clear();
     obstaclesBut(nullptr, all);
     for (const Rect& r : all)
         if (!r.contains(c)) obstacles.push_back(r);
@@ -101,7 +121,7 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
     // The way in: along the guide arrow when the task shows one, else along the zone's long
     // side from the nearer end, else straight from here; the first of these whose last
     // stretch is clear.
-    std::vector<V2> ways;
+    Ways ways;
     if (helper && helper != dest && glm::length(c - flat(helper->transform().position())) > 3)
         ways.push_back(unit(c - flat(helper->transform().position())));
     if (zoneIsArea && zone.hu > 1.3f * zone.hw) {
@@ -115,7 +135,7 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
         ways.push_back(-zone.w);
     }
     const float runIn = (zoneIsArea ? zone.hu : 0) + halfLength + payloadBack + 2 * turnRadius + 2;
-    std::vector<V2> clearWays;
+    Ways clearWays;
     for (V2 a : ways) {
         const V2 before = c - a * runIn;
         const bool blocked = std::any_of(obstacles.begin(), obstacles.end(), [&](const Rect& r) {
@@ -134,8 +154,8 @@ void Autopilot::Impl::planZone(ToolsController& tasks, sdk::VehicleController& c
         const float fieldCap = GameManager::Instance().playerType == PlayerType::Tractor
                                    ? ToolsController::tractorSpeedCap
                                    : ToolsController::harvesterSpeedCap;
-        leaveAreas(b, obstacles, before, halfLength + 2.5f, std::min(cruise, fieldCap - 2), turnSpeed);
-        for (V2 p : routeAround(b.pos, before, obstacles)) b.to(p, cruise, turnSpeed);
+        leaveAreas(b, obstacles, before, halfLength + 2.5f, std::min(cruise, fieldCap - 2), turnSpeed, scratch.trial);
+        for (V2 p : routeAround(b.pos, before, obstacles, scratch.route)) b.to(p, cruise, turnSpeed);
     }
     b.to(goal, std::min(cruise, 20.f), turnSpeed);
     // The last metres slowly, to stop in the zone.

@@ -1,5 +1,7 @@
 #include "backends/sdl/GlProgram.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace furrow::sdl {
@@ -71,15 +73,38 @@ bool GlProgram::build(std::string_view name, std::string_view vertexSource, std:
         program_ = 0;
         return false;
     }
+    rememberUniforms();
     return true;
+}
+
+// Every active uniform's location, found once the program is linked, so that a program first
+// used in the middle of a level allocates nothing to look its uniforms up.
+void GlProgram::rememberUniforms() {
+    locations_.clear();
+    GLint count = 0, longest = 0;
+    glGetProgramiv(program_, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program_, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<std::size_t>(std::max(longest, 1)));
+    locations_.reserve(static_cast<std::size_t>(count) * 2);
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program_, static_cast<GLuint>(i), longest, &length, &size, &type, name.data());
+        std::string uniform(name.data(), static_cast<std::size_t>(length));
+        const GLint loc = glGetUniformLocation(program_, uniform.c_str());
+        // An array is named with its first element ("uPointColor[0]"); looked up without it.
+        if (uniform.size() > 3 && uniform.ends_with("[0]")) locations_.emplace(uniform.substr(0, uniform.size() - 3), loc);
+        locations_.emplace(std::move(uniform), loc);
+    }
 }
 
 GLint GlProgram::location(const char* uniform) {
     auto it = locations_.find(std::string_view(uniform));
     if (it != locations_.end()) return it->second;
-    const GLint loc = glGetUniformLocation(program_, uniform);
-    locations_.emplace(uniform, loc);
-    return loc;
+    // Not active in this program (the compiler dropped it, or a variant does not use it): the
+    // driver answers -1 without a name kept for it here.
+    return glGetUniformLocation(program_, uniform);
 }
 
 }  // namespace furrow::sdl

@@ -44,6 +44,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
+    void rememberUniforms();
     static inline bool builtSinceRelease_ = false;
     GLuint program_ = 0;
     std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations_;

@@ -19,6 +19,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 
@@ -421,7 +422,20 @@ void UiDrawer::text(const std::string& utf8, const std::string& fontName, int pi
 
 const TextLayout* UiDrawer::keptText(const Text& t, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip) {
     if (pixels < 1) return nullptr;
-    KeptLayout& kept = keptLayouts_[t.handleId()];
+    auto at = keptLayouts_.find(t.handleId());
+    if (at == keptLayouts_.end()) {
+        if (spareLayouts_.empty()) {
+            at = keptLayouts_.try_emplace(t.handleId()).first;
+        } else {
+            // The layout of a text hidden before, with its room: laid out anew.
+            auto node = std::move(spareLayouts_.back());
+            spareLayouts_.pop_back();
+            node.key() = t.handleId();
+            node.mapped().laidOut = false;
+            at = keptLayouts_.insert(std::move(node)).position;
+        }
+    }
+    KeptLayout& kept = at->second;
     kept.frame = frame_;
     GLuint texture = 0;
     if (kept.laidOut && kept.pixels == pixels && kept.rect == r && kept.alignment == t.alignment &&
@@ -525,6 +539,7 @@ void UiDrawer::cornerMap(const World& world, const Extras& extras) {
 
 void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Extras& extras) {
     ++frame_;
+    world_ = &world;
     drawCalls_ = 0;
     framebuffer_ = fb;
     glViewport(0, 0, fb.x, fb.y);
@@ -617,8 +632,15 @@ void UiDrawer::draw(const World& world, glm::ivec2 fb, double realTime, const Ex
         }
         turn_ = {};
     }
-    // Texts not drawn this frame (gone, hidden, showing an icon) give their layouts up.
-    std::erase_if(keptLayouts_, [&](const auto& kept) { return kept.second.frame != frame_; });
+    // Texts not drawn this frame (gone, hidden, showing an icon) give their layouts up, to the
+    // spares: the next text shown takes one with its room, so panels shown and hidden again
+    // and again allocate nothing.
+    spareLayouts_.reserve(spareLayouts_.size() + keptLayouts_.size());
+    for (auto it = keptLayouts_.begin(); it != keptLayouts_.end();) {
+        const auto next = std::next(it);
+        if (it->second.frame != frame_) spareLayouts_.push_back(keptLayouts_.extract(it));
+        it = next;
+    }
 
     if (extras.overlay) screenOverlay(*extras.overlay, fb);
     if (extras.toasts) toasts(*extras.toasts, fb);

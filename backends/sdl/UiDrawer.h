@@ -161,6 +161,12 @@ private:
     void image(const Image& image, const UiRect& r, glm::vec4 color, const Clip& clip, float unit, bool pressed);
     // The icon centred in `r`; false when there is no icon font or no such icon (UiDrawerIcons.cpp).
     bool icon(const std::string& name, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip);
+    // The code of icon `name` in the icon font (looked up once), or nullopt.
+    std::optional<char32_t> iconCode(const std::string& name);
+    // Every icon a text of the running scenes names, shown or not, into `codes` (once each), so
+    // that a size's atlas is baked once for all of them rather than again at each new icon.
+    void sceneIcons(std::vector<char32_t>& codes);
+    const World* world_ = nullptr;  // while drawing
     void loadIconFont();
     static Turn turnOf(const SceneObject& object, glm::vec2 pivot);
     void radial(const UiRect& r, glm::vec2 uvMin, glm::vec2 uvMax, float amount, int origin, bool clockwise,
@@ -220,6 +226,7 @@ private:
     std::vector<std::pair<const Graphic*, const Selectable*>> tints_;
     std::vector<const Text*> carets_;
     std::unordered_map<HandleId, KeptLayout> keptLayouts_;  // by the Text's handle; dropped when not drawn
+    std::vector<std::unordered_map<HandleId, KeptLayout>::node_type> spareLayouts_;  // dropped ones
     GLuint batchTexture_ = 0;
     Clip batchClip_;
     glm::ivec2 framebuffer_{0};

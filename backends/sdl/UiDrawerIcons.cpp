@@ -1,8 +1,12 @@
 // UiDrawer: icons from the icon font. Each pixel size has one atlas holding the icons drawn at
-// that size so far; a new icon bakes the size again. A missing icon font or an icon it lacks is
+// that size so far and every icon the running scenes' texts name; an icon not in it (a scene
+// loaded since) bakes the size again. A missing icon font or an icon it lacks is
 // logged once, and the widget shows its text instead.
 #include "backends/sdl/UiDrawer.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +26,7 @@ void UiDrawer::loadIconFont() {
     if (!iconFont_) log::warn("ui: {}: buttons show their words instead of icons", error);
 }
 
-bool UiDrawer::icon(const std::string& name, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip) {
-    if (!iconFont_ || pixels < 1) return false;
+std::optional<char32_t> UiDrawer::iconCode(const std::string& name) {
     auto code = iconCodes_.find(name);
     if (code == iconCodes_.end()) {
         std::string error;
@@ -31,8 +34,24 @@ bool UiDrawer::icon(const std::string& name, int pixels, const UiRect& r, glm::v
         if (!c) log::error("ui: {}; its widget shows its text instead", error);
         code = iconCodes_.emplace(name, c).first;
     }
-    if (!code->second) return false;
-    const char32_t c = *code->second;
+    return code->second;
+}
+
+void UiDrawer::sceneIcons(std::vector<char32_t>& codes) {
+    if (!world_) return;
+    world_->visitObjects([&](SceneObject& o) {
+        if (const Text* t = o.get<Text>(); t && !t->icon.empty())
+            if (const auto c = iconCode(t->icon); c && std::find(codes.begin(), codes.end(), *c) == codes.end())
+                codes.push_back(*c);
+        return false;
+    });
+}
+
+bool UiDrawer::icon(const std::string& name, int pixels, const UiRect& r, glm::vec4 color, const Clip& clip) {
+    if (!iconFont_ || pixels < 1) return false;
+    const std::optional<char32_t> code = iconCode(name);
+    if (!code) return false;
+    const char32_t c = *code;
 
     const int baked = std::min(pixels, 256);
     if (iconFaces_.size() >= 16 && !iconFaces_.count(baked)) {  // sizes of an earlier window size
@@ -43,7 +62,8 @@ bool UiDrawer::icon(const std::string& name, int pixels, const UiRect& r, glm::v
     IconFace& f = iconFaces_[baked];
     if (std::find(f.codepoints.begin(), f.codepoints.end(), c) == f.codepoints.end()) {
         flush();  // quads waiting to be drawn may use the atlas about to change
-        f.codepoints.push_back(c);
+        sceneIcons(f.codepoints);  // with all the scene's icons: the next ones shown are baked already
+        if (std::find(f.codepoints.begin(), f.codepoints.end(), c) == f.codepoints.end()) f.codepoints.push_back(c);
         f.face = iconFont_->bake(baked, f.codepoints);
         f.texture = atlasTexture(*f.face, f.texture);
         f.face->releaseAtlas();

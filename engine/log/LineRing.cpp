@@ -17,6 +17,13 @@ void LineRing::popFront() {
 void LineRing::push(std::string_view line) {
     line = line.substr(0, maxBytes_);
     const std::size_t n = line.size();
+    if (spans_.capacity() == 0) {
+        // Room for the bounds at the first line, so the log's growth never falls in the middle
+        // of a level: the line places (16 bytes a line) and the text's address space, whose
+        // pages are touched only as the text reaches them.
+        spans_.reserve(maxLines_);
+        text_.reserve(maxBytes_);
+    }
     if (end_ + n > text_.size()) {
         if (!wrapped_ && text_.size() < maxBytes_) {
             text_.resize(std::min(maxBytes_, std::max({text_.size() * 2, end_ + n, std::size_t{4096}})));

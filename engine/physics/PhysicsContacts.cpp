@@ -30,18 +30,19 @@ void PhysicsSystem::considerPair(std::uint32_t x, std::uint32_t y) {
     if (kind == PairKind::None) return;
     ++stats_.narrowTests;
     const std::uint64_t key = pairKey(a, b);
-    auto it = contactIndex_.find(key);
-    if (it != contactIndex_.end() && contacts_[it->second].kind != kind) {
+    const std::uint32_t* found = contactIndex_.find(key);
+    const std::uint32_t index = found ? *found : 0;
+    if (found && contacts_[index].kind != kind) {
         // A trigger flag or a body's kind changed under an open contact: it ends, a new one starts.
-        endContact(it->second, events_);
-        it = contactIndex_.end();
+        endContact(index, events_);
+        found = nullptr;
     }
-    const bool open = it != contactIndex_.end();
+    const bool open = found != nullptr;
     const float threshold = open && kind == PairKind::Solid ? -settings_.contactSlop : 0.f;
     const Penetration pen = penetration(pa.shape, pb.shape, threshold);
     if (pen.depth <= threshold) return;
     if (open) {
-        Contact& c = contacts_[it->second];
+        Contact& c = contacts_[index];
         c.seenStep = step_;
         c.penetration = pen;
         return;
@@ -55,8 +56,17 @@ void PhysicsSystem::considerPair(std::uint32_t x, std::uint32_t y) {
     c.seenStep = step_;
     c.serial = nextSerial_++;
     c.penetration = pen;
-    contactIndex_.emplace(key, static_cast<std::uint32_t>(contacts_.size()));
+    contactIndex_.insert(key, static_cast<std::uint32_t>(contacts_.size()));
+    const std::size_t room = contacts_.capacity();
     contacts_.push_back(c);
+    if (contacts_.capacity() != room) roomForContacts();
+}
+
+void PhysicsSystem::roomForContacts() {
+    // A step sends at most one message a contact; a removal leaves at most every contact.
+    events_.reserve(contacts_.capacity());
+    pendingLeaves_.reserve(contacts_.capacity());
+    contactIndex_.reserve(contacts_.capacity());
 }
 
 void PhysicsSystem::endContact(std::uint32_t index, std::vector<Event>& events) {
@@ -101,11 +111,8 @@ void PhysicsSystem::processContacts() {
 void PhysicsSystem::resolvePenetrations() {
     // Pushes add up per body, and what earlier contacts pushed counts against later ones, so a
     // body touching a wall with two colliders moves out once, not twice.
-    struct Push {
-        RigidBody* body;
-        glm::vec3 moved;
-    };
-    std::vector<Push> pushes;
+    std::vector<Push>& pushes = pushes_;
+    pushes.clear();
     // Index of the body's push, or -1 for a body that is not pushed (none, or kinematic).
     auto pushOf = [&](RigidBody* b) -> int {
         if (!b || b->isKinematic) return -1;

@@ -52,7 +52,12 @@ void PhysicsSystem::uninstall() {
     restingCursor_ = 0;
     colliderCount_ = 0;
     large_.clear();
-    cells_.clear();
+    cellIndex_.clear();
+    spareLists_.clear();
+    for (std::uint32_t i = 0; i < cellLists_.size(); ++i) {
+        cellLists_[i].clear();
+        spareLists_.push_back(i);
+    }
     bodies_.clear();
     contacts_.clear();
     contactIndex_.clear();
@@ -92,6 +97,10 @@ void PhysicsSystem::addCollider(Collider& collider) {
         proxies_.emplace_back();
         transforms_.push_back(nullptr);
         versions_.push_back(neverSeen);
+        // Every proxy may be freed, added or moved in one step: room for all of them in those lists.
+        if (freeProxies_.capacity() < proxies_.capacity())
+            for (std::vector<std::uint32_t>* list : {&freeProxies_, &fresh_, &moving_, &stale_, &late_})
+                list->reserve(proxies_.capacity());
     }
     Proxy& p = proxies_[id];
     p = Proxy{};
@@ -151,6 +160,7 @@ void PhysicsSystem::physicsStepped(World&) {
     ++step_;
     stats_ = {};
     integrateBodies();
+    const bool added = !fresh_.empty();
     findMoving();
     for (std::uint32_t id : moving_) {
         Proxy& p = proxies_[id];
@@ -158,6 +168,7 @@ void PhysicsSystem::physicsStepped(World&) {
         p.bounds = p.shape.bounds();
         updateGrid(id);
     }
+    if (added) roomForBodies();  // new colliders in the grid: room for what they may touch
     for (std::uint32_t id : moving_) queryMoving(id, false);
     // Colliders the queries met that had moved unseen: placed anew, then they look around too.
     while (!stale_.empty()) {
@@ -201,6 +212,60 @@ void PhysicsSystem::rebuildBodied() {
     for (std::uint32_t id = 0; id < proxies_.size(); ++id)
         if (proxies_[id].collider && proxies_[id].body) bodied_.push_back(id);
     bodiedDirty_ = false;
+    // What the bodies may carry: every collider under them, switched on or not (a tool's working
+    // zones are switched on and off as it works), and the cells those can cover at once.
+    carried_ = bodied_.size();
+    carriedCover_ = 0;
+    std::size_t under = 0;
+    for (const RigidBody* body : bodies_)
+        body->object().visitAllInChildren<Collider>(
+            [&](const Collider* c) {
+                ++under;
+                carriedCover_ += cellsCovered(c->worldShape().bounds());
+            },
+            true);
+    carried_ = std::max(carried_, under);
+    roomForBodies();
+}
+
+std::size_t PhysicsSystem::cellsCovered(const Aabb& bounds) const {
+    // Turned any way on the ground, bounds this wide cover at most side x side cells; a collider
+    // too big for the grid covers none (it goes to the short list).
+    const float reach = glm::length(glm::vec2(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z));
+    const auto side = static_cast<std::size_t>(std::ceil(reach * inverseCellSize_)) + 1;
+    return side * side <= static_cast<std::size_t>(settings_.maxCellsPerCollider) ? side * side : 0;
+}
+
+void PhysicsSystem::roomForBodies() {
+    // Contacts need a moving collider: each collider under a body touches at most what fills
+    // the cells it covers.
+    const std::size_t fullest = fullest_;
+    std::size_t touches = 0;
+    for (std::uint32_t id : bodied_) {
+        const std::size_t cells = cellsCovered(proxies_[id].collider->worldShape().bounds());
+        touches += cells > 0 ? cells * fullest : colliderCount_;
+    }
+    touches = std::min(touches, colliderCount_ * std::max<std::size_t>(bodied_.size(), 1));
+    if (touches > contacts_.capacity()) {
+        contacts_.reserve(touches);
+        roomForContacts();
+    }
+    if (carried_ > bodiedRoom_) {
+        bodiedRoom_ = carried_;
+        for (std::uint32_t list : spareLists_) cellLists_[list].reserve(bodiedRoom_);
+    }
+    if (spareLists_.size() < carriedCover_) {
+        cellLists_.reserve(cellLists_.size() + carriedCover_ - spareLists_.size());
+        spareLists_.reserve(cellLists_.capacity());
+        while (spareLists_.size() < carriedCover_) {
+            spareLists_.push_back(static_cast<std::uint32_t>(cellLists_.size()));
+            cellLists_.emplace_back().reserve(bodiedRoom_);
+        }
+    }
+    cellIndex_.reserve(cellIndex_.size() + spareLists_.size());
+    // Lists of colliders a step works in: at most every collider.
+    for (std::vector<std::uint32_t>* list : {&moving_, &stale_, &late_, &fresh_})
+        list->reserve(proxies_.size());
 }
 
 void PhysicsSystem::markMoved(std::uint32_t id, std::uint64_t version) {
@@ -273,6 +338,45 @@ glm::ivec3 PhysicsSystem::cellOf(glm::vec3 p) const {
     return {cell(p.x), 0, cell(p.z)};
 }
 
+std::vector<std::uint32_t>& PhysicsSystem::cellAt(std::uint64_t key) {
+    bool made = false;
+    std::uint32_t& list = cellIndex_.insert(key, 0, &made);
+    if (made) {
+        if (spareLists_.empty()) {
+            spareLists_.reserve(cellLists_.size() + 1);
+            spareLists_.push_back(static_cast<std::uint32_t>(cellLists_.size()));
+            cellLists_.emplace_back();
+        }
+        list = spareLists_.back();
+        spareLists_.pop_back();
+    }
+    return cellLists_[list];
+}
+
+void PhysicsSystem::addToCell(std::uint64_t key, std::uint32_t id) {
+    std::vector<std::uint32_t>& items = cellAt(key);
+    // A resting collider's cell keeps room for all the colliders under a body as well, so
+    // that they pass through it without growing its list.
+    const std::size_t want = std::max(items.size() + 1 + (proxies_[id].body ? 0 : bodiedRoom_), bodiedRoom_);
+    if (want > items.capacity()) items.reserve(std::max(want, 2 * items.capacity()));
+    items.push_back(id);
+    if (!proxies_[id].body) fullest_ = std::max(fullest_, items.size());  // what resting colliders fill
+}
+
+void PhysicsSystem::removeFromCell(std::uint64_t key, std::uint32_t id) {
+    std::uint32_t* list = cellIndex_.find(key);
+    assert(list);
+    std::vector<std::uint32_t>& items = cellLists_[*list];
+    auto at = std::find(items.begin(), items.end(), id);
+    assert(at != items.end());
+    *at = items.back();
+    items.pop_back();
+    if (items.empty()) {
+        spareLists_.push_back(*list);  // its room kept for the next cell made
+        cellIndex_.erase(key);
+    }
+}
+
 void PhysicsSystem::removeFromGrid(std::uint32_t id) {
     Proxy& p = proxies_[id];
     if (!p.inGrid) return;
@@ -281,17 +385,7 @@ void PhysicsSystem::removeFromGrid(std::uint32_t id) {
     } else {
         for (int x = p.cellMin.x; x <= p.cellMax.x; ++x)
             for (int y = p.cellMin.y; y <= p.cellMax.y; ++y)
-                for (int z = p.cellMin.z; z <= p.cellMax.z; ++z) {
-                    auto it = cells_.find(cellKey(x, y, z));
-                    assert(it != cells_.end());
-                    auto& items = it->second;
-                    auto at = std::find(items.begin(), items.end(), id);
-                    assert(at != items.end());
-                    *at = items.back();
-                    items.pop_back();
-                    // An empty cell stays with its storage: a collider moving back and forth
-                    // over cells allocates nothing after the first pass.
-                }
+                for (int z = p.cellMin.z; z <= p.cellMax.z; ++z) removeFromCell(cellKey(x, y, z), id);
     }
     p.inGrid = false;
 }
@@ -312,7 +406,7 @@ void PhysicsSystem::updateGrid(std::uint32_t id) {
     }
     for (int x = lo.x; x <= hi.x; ++x)
         for (int y = lo.y; y <= hi.y; ++y)
-            for (int z = lo.z; z <= hi.z; ++z) cells_[cellKey(x, y, z)].push_back(id);
+            for (int z = lo.z; z <= hi.z; ++z) addToCell(cellKey(x, y, z), id);
 }
 
 void PhysicsSystem::queryMoving(std::uint32_t id, bool late) {
@@ -351,10 +445,10 @@ void PhysicsSystem::queryMoving(std::uint32_t id, bool late) {
     for (int x = lo.x; x <= hi.x; ++x)
         for (int y = lo.y; y <= hi.y; ++y)
             for (int z = lo.z; z <= hi.z; ++z) {
-                auto it = cells_.find(cellKey(x, y, z));
-                if (it == cells_.end()) continue;
+                const std::uint32_t* list = cellIndex_.find(cellKey(x, y, z));
+                if (!list) continue;
                 // Copy-free walk: considerPair never changes the grid.
-                for (std::uint32_t other : it->second) visit(other);
+                for (std::uint32_t other : cellLists_[*list]) visit(other);
             }
 }
 

@@ -24,9 +24,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Shapes.h"
 
+#include "engine/physics/FlatIndex.h"
+
 #include <cstdint>
-#include "engine/base/MemoryResource.h"
-#include <unordered_map>
 #include <vector>
 
 namespace furrow {
@@ -166,18 +166,37 @@ private:
     std::vector<std::uint32_t> late_;     // stale ones placed anew, to query (kept storage)
     std::uint32_t restingCursor_ = 0;
     std::vector<std::uint32_t> large_;
-    // Grid cells and the contact index take their nodes from a pool: a cell or contact made
-    // where one was dropped before reuses its memory instead of asking the heap.
-    pmr::unsynchronized_pool_resource pool_;
-    pmr::unordered_map<std::uint64_t, pmr::vector<std::uint32_t>> cells_{&pool_};
+    // Cells hold only what touches them: a cell that empties is dropped and its list goes back
+    // to the spares with its room. The room is given when the bodies are known (roomForBodies):
+    // every list room for the colliders it holds plus all those under a body, and spare lists for
+    // every cell the colliders under a body can cover at once. Driving over new ground therefore
+    // takes spare lists and allocates nothing.
+    FlatIndex cellIndex_;                             // cell key -> list in cellLists_
+    std::vector<std::vector<std::uint32_t>> cellLists_;
+    std::vector<std::uint32_t> spareLists_;
+    std::size_t bodiedRoom_ = 0;  // room each list keeps for colliders under a body
+    std::size_t carried_ = 0;     // colliders under the bodies, switched on or not
+    std::size_t carriedCover_ = 0;  // the cells those cover at most at once
+    std::size_t fullest_ = 0;       // the most colliders a cell held as a resting one came in
+    std::vector<std::uint32_t>& cellAt(std::uint64_t key);
+    void addToCell(std::uint64_t key, std::uint32_t id);
+    void removeFromCell(std::uint64_t key, std::uint32_t id);
+    void roomForBodies();
+    std::size_t cellsCovered(const Aabb& bounds) const;
+    void roomForContacts();
 
     std::vector<RigidBody*> bodies_;
 
     std::vector<Contact> contacts_;
-    pmr::unordered_map<std::uint64_t, std::uint32_t> contactIndex_{&pool_};
+    FlatIndex contactIndex_;
 
     std::vector<Event> events_;
     std::vector<Event> pendingLeaves_;
+    struct Push {
+        RigidBody* body;
+        glm::vec3 moved;
+    };
+    std::vector<Push> pushes_;  // resolvePenetrations' list, kept from step to step
     bool delivering_ = false;
     StepStats stats_;
 };

@@ -8,21 +8,21 @@
 
 namespace furrow {
 
-namespace {
-void enableAll(SceneObject* root, bool enable) {
+void LevelOfDetail::enableAll(SceneObject* root, bool enable) {
     if (!root) return;
-    std::vector<MeshRenderer*> renderers;
+    std::vector<MeshRenderer*>& renderers = renderers_;  // kept: switching allocates nothing
+    renderers.clear();
     root->getAllInChildren<MeshRenderer>(renderers, true);
     for (MeshRenderer* r : renderers) r->setEnabled(enable);
 }
-}  // namespace
 
 void LevelOfDetail::show(bool far) {
     far_ = far;
     SceneObject* low = lowDetail.get();
     if (far) {
         SceneObject* root = detail ? detail.get() : &object();
-        std::vector<MeshRenderer*> renderers;
+        std::vector<MeshRenderer*>& renderers = renderers_;
+        renderers.clear();
         root->getAllInChildren<MeshRenderer>(renderers, true);
         for (MeshRenderer* r : renderers) {
             if (!r->enabled() || (low && (low == &r->object() || low->isAncestorOf(r->object())))) continue;

@@ -45,6 +45,8 @@ private:
     float sinceCheck_ = 0;
     Ref<Camera> camera_;
     std::vector<Ref<MeshRenderer>> hidden_;  // detailed renderers this switched off
+    std::vector<MeshRenderer*> renderers_;   // the renderers a switch walks, kept
+    void enableAll(SceneObject* root, bool enable);
 };
 
 }  // namespace furrow

@@ -50,6 +50,14 @@ void Mesh::setColors(std::span<const glm::vec4> colors) {
     ++version_;
 }
 
+void Mesh::reserve(std::size_t vertices, std::size_t indices, bool uvs, bool colors) {
+    vertices_.reserve(vertices);
+    normals_.reserve(vertices);
+    if (uvs) uvs_.reserve(vertices);
+    if (colors) colors_.reserve(vertices);
+    indices_.reserve(indices);
+}
+
 void Mesh::clear() {
     vertices_.clear();
     colors_.clear();

@@ -45,6 +45,10 @@ public:
     void set(std::span<const glm::vec3> vertices, std::span<const glm::vec2> uvs,
              std::span<const std::uint32_t> triangles, std::span<const glm::vec3> normals = {});
     void clear();
+    // Room for `vertices` vertices (with normals, and texture coordinates or colours when asked)
+    // and `indices` indices, for a mesh rewritten as it grows: set() and setColors() then
+    // allocate nothing until it passes them.
+    void reserve(std::size_t vertices, std::size_t indices, bool uvs, bool colors);
     // Empty or one colour per vertex; set() drops the colours, so call this after it.
     void setColors(std::span<const glm::vec4> colors);
     // Smooth normals: each vertex gets the area-weighted average of its triangles' normals.

@@ -30,6 +30,15 @@ void AutoMeshTrail::onFirstFrame() {
                   object().path());
     vertices.clear();
     verticesWorld.clear();
+    // Room for the longest trail (its pairs of edge points, two more while a step adds a pair),
+    // here and in the mesh: a growing trail allocates nothing.
+    const auto room = 2 * static_cast<std::size_t>(std::max(0.f, std::ceil(trailLength))) + 4;
+    vertices.reserve(room);
+    verticesWorld.reserve(room);
+    uvs.reserve(room);
+    triangles.reserve(3 * room);
+    indices_.reserve(3 * room);
+    if (mesh_) mesh_->reserve(room, 3 * room, true, false);
 }
 
 void AutoMeshTrail::step() {

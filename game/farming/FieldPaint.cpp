@@ -59,6 +59,9 @@ int FieldPaint::stamp(FieldWorkState state, glm::vec3 centre, glm::vec3 right, g
             ++changed;
         }
     if (changed) {
+        // A tool driven across the columns: its width is a pass crossing them (see recolor).
+        const float width = std::max(2 * halfSize.x, cellSize);
+        if (std::abs(f.x) > std::abs(f.y) && (laneWidth_ == 0 || width < laneWidth_)) laneWidth_ = width;
         if (dirtyC1_ < dirtyC0_) {
             dirtyC0_ = c0, dirtyC1_ = c1, dirtyR0_ = r0, dirtyR1_ = r1;
         } else {
@@ -126,15 +129,22 @@ void FieldPaint::recolor() {
     vertices_.clear();
     vertexColors_.clear();
     triangles_.clear();
-    if (vertices_.capacity() < 16 &&
-        std::any_of(samples_.begin(), samples_.end(), [](std::uint8_t s) { return s != 0; })) {
-        // Once worked, room for four runs a column at once: the paint of a field being worked
-        // grows in few steps (each step one allocation of each list here and in the mesh).
-        const auto room = static_cast<std::size_t>(16 * (columns_ - 1) + 2);
-        vertices_.reserve(room);
-        vertexColors_.reserve(room);
-        normals_.reserve(room);
-        triangles_.reserve(room / 4 * 6);
+    Mesh& mesh = filter->customMesh();
+    if (std::any_of(samples_.begin(), samples_.end(), [](std::uint8_t s) { return s != 0; })) {
+        // Once worked, room for the most runs the work can leave in a column, here and in the
+        // mesh: four, or where passes run across the columns, one per pass of the narrowest
+        // tool seen and a gap beside each. The paint then grows without allocating.
+        const float passes = laneWidth_ > 0 ? std::ceil(size.y / laneWidth_) : 0.f;
+        const std::size_t runs =
+            std::max<std::size_t>(4, 2 * static_cast<std::size_t>(std::min(passes, static_cast<float>(rows_))) + 2);
+        const std::size_t room = 4 * runs * static_cast<std::size_t>(columns_ - 1) + 2;
+        if (vertices_.capacity() < room) {
+            vertices_.reserve(room);
+            vertexColors_.reserve(room);
+            normals_.reserve(room);
+            triangles_.reserve(room / 4 * 6);
+            mesh.reserve(room, room / 4 * 6, false, true);
+        }
     }
     for (int c = 0; c + 1 < columns_; ++c)
         for (int r = 0; r + 1 < rows_;) {
@@ -159,7 +169,6 @@ void FieldPaint::recolor() {
     vertices_.insert(vertices_.end(), {position(0, 0), position(columns_ - 1, rows_ - 1)});
     vertexColors_.insert(vertexColors_.end(), 2, glm::vec4(0));
     normals_.resize(vertices_.size(), glm::vec3(0, 1, 0));  // all of them point up
-    Mesh& mesh = filter->customMesh();
     mesh.set(vertices_, {}, triangles_, normals_);
     mesh.setColors(vertexColors_);
 }

@@ -75,6 +75,7 @@ private:
     bool recolorAll_ = true;  // after a layout: every sample
     bool meshStale_ = false;  // the colours were worked out while nothing drew: the mesh is behind them
     float sinceRefresh_ = 0;
+    float laneWidth_ = 0;  // the narrowest tool driven across the columns (0: none yet)
 };
 
 }  // namespace furrow

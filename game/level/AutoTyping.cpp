@@ -102,8 +102,14 @@ void AutoTyping::AutoGet() {
 void AutoTyping::startTyping() {
     if (!object().activeInHierarchy()) return;
     switch (TypingType) {
-        case TypingTextType::Forward: startRoutine(TypeIn(typingMessage, typingText)); break;
-        case TypingTextType::Backward: startRoutine(TypeOut(typingMessage, typingText)); break;
+        case TypingTextType::Forward:
+            typed_ = typingMessage;
+            startRoutine(TypeIn(typed_, typingText));
+            break;
+        case TypingTextType::Backward:
+            typed_ = typingMessage;
+            startRoutine(TypeOut(typed_, typingText));
+            break;
         default: startRoutine(RepeatTyping()); break;
     }
 }
@@ -113,7 +119,7 @@ void AutoTyping::playStepSound() {
     callSoundManager(world(), "PlayCustomeSoundClip", {Value(typingSound[randomIndex(world(), typingSound.size())]), Value(false)});
 }
 
-Routine AutoTyping::TypeIn(std::string msg, Ref<Text> texttoshow) {
+Routine AutoTyping::TypeIn(const std::string& msg, Ref<Text> texttoshow) {
     if (Text* t = texttoshow.get()) t->text.clear();
     co_await wait::seconds(startDelay);
     const std::size_t n = messageLength(msg);
@@ -125,7 +131,7 @@ Routine AutoTyping::TypeIn(std::string msg, Ref<Text> texttoshow) {
     onTypingComplete.invoke();
 }
 
-Routine AutoTyping::TypeOut(std::string msg, Ref<Text> texttoshow) {
+Routine AutoTyping::TypeOut(const std::string& msg, Ref<Text> texttoshow) {
     if (Text* t = texttoshow.get()) t->text.clear();
     co_await wait::seconds(startDelay);
     for (std::size_t i = messageLength(msg) + 1; i-- > 0;) {
@@ -136,13 +142,17 @@ Routine AutoTyping::TypeOut(std::string msg, Ref<Text> texttoshow) {
     onTypingComplete.invoke();
 }
 
+Routine AutoTyping::TypeInCopy(std::string msg, Ref<Text> texttoshow) { co_await TypeIn(msg, std::move(texttoshow)); }
+
+Routine AutoTyping::TypeOutCopy(std::string msg, Ref<Text> texttoshow) { co_await TypeOut(msg, std::move(texttoshow)); }
+
 // Each run is a routine of its own, started on schedule whether or not the one before has ended.
 Routine AutoTyping::RepeatTyping() {
     co_await wait::seconds(startDelay);
     while (true) {
-        startRoutine(TypeIn(typingMessage, typingText));
+        startRoutine(TypeInCopy(typingMessage, typingText));
         co_await wait::seconds(typingDelay * static_cast<float>(messageLength(typingMessage)) + repeatDelay * 0.5f);
-        startRoutine(TypeOut(typingMessage, typingText));
+        startRoutine(TypeOutCopy(typingMessage, typingText));
         co_await wait::seconds(typingDelay * static_cast<float>(messageLength(typingMessage)) + repeatDelay);
     }
 }

@@ -63,8 +63,15 @@ protected:
 private:
     void startTyping();
     void playStepSound();
-    Routine TypeIn(std::string msg, Ref<Text> texttoshow);
-    Routine TypeOut(std::string msg, Ref<Text> texttoshow);
+    // `msg` must outlive the run.
+    Routine TypeIn(const std::string& msg, Ref<Text> texttoshow);
+    Routine TypeOut(const std::string& msg, Ref<Text> texttoshow);
+    // The alternation's runs overlap: each keeps its own copy of the message.
+    Routine TypeInCopy(std::string msg, Ref<Text> texttoshow);
+    Routine TypeOutCopy(std::string msg, Ref<Text> texttoshow);
+    // The message of the single run of Forward and Backward (every start stops the run before),
+    // copied into this kept room so that a start allocates nothing.
+    std::string typed_;
     Routine RepeatTyping();
 };
 

@@ -21,8 +21,6 @@ namespace furrow {
 
 namespace {
 
-Preferences* prefs() { return GameManager::attachedPreferences(); }
-
 // Decodes one UTF-8 sequence at `at`; returns its length, or 0 when it is not valid.
 std::size_t decode(std::string_view s, std::size_t at, char32_t& cp) {
     const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
@@ -81,7 +79,7 @@ void AvatarSelection::onEnabled() {
 }
 
 void AvatarSelection::InitAvatar() {
-    Preferences* p = prefs();
+    Preferences* p = GameManager::attachedPreferences();
     if (p && p->getInt(keyAvatarCalled, 0) > 0) {
         SetAvatarforMM();
         object().setActive(false);
@@ -107,7 +105,7 @@ void AvatarSelection::CreateName() {
     {
         GameManager::OneSave save;  // name, avatar and the confirmation reach the disk together
         SetSelectedAvatarName();
-        if (Preferences* p = prefs()) {
+        if (Preferences* p = GameManager::attachedPreferences()) {
             p->setInt(keySelectedAvatar, GetSelectedAvatar());
             p->setInt(keyAvatarCalled, 1);
         }
@@ -133,11 +131,11 @@ void AvatarSelection::DisplayAvatarImage(const Ref<Image>& view) {
 void AvatarSelection::SelectAvatarHover(const Ref<SceneObject>& pos) { moveTo(avatarHover.get(), pos.get()); }
 
 void AvatarSelection::SetSelectedAvatar(int index) {
-    if (Preferences* p = prefs()) p->setInt(keySelectedAvatar, clampedAvatar(index));
+    if (Preferences* p = GameManager::attachedPreferences()) p->setInt(keySelectedAvatar, clampedAvatar(index));
 }
 
 int AvatarSelection::GetSelectedAvatar() const {
-    const Preferences* p = prefs();
+    const Preferences* p = GameManager::attachedPreferences();
     return clampedAvatar(p ? p->getInt(keySelectedAvatar, 1) : 1);
 }
 
@@ -145,11 +143,11 @@ void AvatarSelection::SetSelectedAvatarName() {
     const InputField* field = InputFieldName.get();
     std::string name = sanitisePlayerName(field ? field->text : std::string(), maxNameCharacters);
     if (name.empty()) name = GetPlayerName();
-    if (Preferences* p = prefs()) p->setString(keySelectedAvatarName, name);
+    if (Preferences* p = GameManager::attachedPreferences()) p->setString(keySelectedAvatarName, name);
 }
 
 std::string AvatarSelection::GetSelectedAvatarName() {
-    const Preferences* p = prefs();
+    const Preferences* p = GameManager::attachedPreferences();
     if (p && p->has(keySelectedAvatarName)) {
         std::string stored = sanitisePlayerName(p->getString(keySelectedAvatarName), maxNameCharacters);
         if (!stored.empty()) return stored;

@@ -22,8 +22,6 @@ namespace {
 
 using namespace std::chrono;
 
-Preferences* prefs() { return GameManager::attachedPreferences(); }
-
 constexpr seconds rewardWait = hours(24);
 
 }  // namespace
@@ -57,7 +55,7 @@ int DailyReward::currentDay() const {
 void DailyReward::RefreshTime() { now_ = world().wallClock().now(); }
 
 bool DailyReward::readStoredDates() {
-    const Preferences* p = prefs();
+    const Preferences* p = GameManager::attachedPreferences();
     if (!p) return true;
     for (auto [key, into] : {std::pair{keyLastReward, &lastRewardTime_}, std::pair{keyRewardDisplay, &displayTime_}}) {
         const std::string text = p->getString(key);
@@ -74,7 +72,7 @@ bool DailyReward::readStoredDates() {
 }
 
 void DailyReward::forgetCycle() {
-    if (Preferences* p = prefs()) {
+    if (Preferences* p = GameManager::attachedPreferences()) {
         p->remove(keyLastReward);
         p->remove(keyRewardDisplay);
         p->remove(keyReceivedDays);
@@ -84,7 +82,7 @@ void DailyReward::forgetCycle() {
 void DailyReward::InitializeDailyRewardTimeandDate() {
     RefreshTime();
     lastRewardTime_ = displayTime_ = now_;
-    if (Preferences* p = prefs()) {
+    if (Preferences* p = GameManager::attachedPreferences()) {
         if (!p->has(keyLastReward)) p->setString(keyLastReward, WallClock::format(now_));
         if (!p->has(keyRewardDisplay)) p->setString(keyRewardDisplay, WallClock::format(now_));
         if (!readStoredDates()) {
@@ -201,28 +199,28 @@ void DailyReward::ResetAll() {
 // ---- stored values ----
 
 int DailyReward::GetRecievedRewardDays() const {
-    const Preferences* p = prefs();
+    const Preferences* p = GameManager::attachedPreferences();
     return p ? p->getInt(keyReceivedDays, 0) : 0;
 }
 
 void DailyReward::SetRecievedRewardDays() {
-    if (Preferences* p = prefs()) p->setInt(keyReceivedDays, GetRecievedRewardDays() + 1);
+    if (Preferences* p = GameManager::attachedPreferences()) p->setInt(keyReceivedDays, GetRecievedRewardDays() + 1);
 }
 
 void DailyReward::SetLastRewardTimeAndDate() {
     RefreshTime();
     lastRewardTime_ = now_;
-    if (Preferences* p = prefs()) p->setString(keyLastReward, WallClock::format(now_));
+    if (Preferences* p = GameManager::attachedPreferences()) p->setString(keyLastReward, WallClock::format(now_));
 }
 
 std::string DailyReward::GetLastRewardTimeAndDateInString() const {
-    const Preferences* p = prefs();
+    const Preferences* p = GameManager::attachedPreferences();
     return p ? p->getString(keyLastReward) : WallClock::format(lastRewardTime_);
 }
 
 void DailyReward::SetRewardDisPlayTimeAndDate() {
     displayTime_ = lastRewardTime_ + rewardWait;
-    if (Preferences* p = prefs()) p->setString(keyRewardDisplay, WallClock::format(displayTime_));
+    if (Preferences* p = GameManager::attachedPreferences()) p->setString(keyRewardDisplay, WallClock::format(displayTime_));
     InitDisPlayRewardTime();
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-bool logged(std::string_view level, std::string_view part) {
+bool toastLogged(std::string_view level, std::string_view part) {
     auto lines = log::lines();
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.starts_with(level) && line.find(part) != std::string::npos;
@@ -28,7 +28,7 @@ TEST(ToastTest, ShortAndLongToastsExpireOnTheClock) {
     log::clear();
     bridge.showToast("Field ploughed");
     bridge.showToast("Harvest sold", ToastLength::Long);
-    EXPECT_TRUE(logged("[info]", "toast: Field ploughed"));
+    EXPECT_TRUE(toastLogged("[info]", "toast: Field ploughed"));
     EXPECT_EQ(bridge.overlay().texts(), (Texts{"Field ploughed", "Harvest sold"}));
 
     now = 101.5;
@@ -53,7 +53,7 @@ TEST(ToastTest, ABurstKeepsTheNewestAndEmptyTextIsIgnored) {
     bridge.overlay().clear();
     bridge.showToast("");
     EXPECT_TRUE(bridge.overlay().empty());
-    EXPECT_TRUE(logged("[warning]", "toast without text"));
+    EXPECT_TRUE(toastLogged("[warning]", "toast without text"));
 }
 
 // A paused game (time scale 0) still lets toasts go: they follow the world's real clock.
@@ -81,8 +81,8 @@ TEST(ToastTest, VibrationIsLoggedAndNonPositiveDurationsRefused) {
     log::clear();
     bridge.vibrate(40);
     bridge.vibrate(0);
-    EXPECT_TRUE(logged("[info]", "vibrate: 40 ms"));
-    EXPECT_TRUE(logged("[warning]", "vibrate: 0 ms refused"));
+    EXPECT_TRUE(toastLogged("[info]", "vibrate: 40 ms"));
+    EXPECT_TRUE(toastLogged("[warning]", "vibrate: 0 ms refused"));
 }
 
 }  // namespace

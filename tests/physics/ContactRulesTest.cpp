@@ -256,6 +256,41 @@ TEST_F(ContactTest, BroadPhaseTestsOnlyAroundTheMovingColliders) {
     EXPECT_EQ(entered, 19);
 }
 
+TEST_F(ContactTest, CellsEmptiedAndMadeAgainKeepFindingWhatStandsInThem) {
+    // A row of posts 3 m apart (own cells), a tool driving there and back over them and over
+    // empty ground past both ends (cells made and emptied every few steps), while some posts are
+    // switched off and on again between passes (their cells emptied, their lists given to others).
+    std::vector<SceneObject*> posts;
+    for (int i = 0; i < 12; ++i) {
+        SceneObject& post = object("Post" + std::to_string(i), glm::vec3(3.f * static_cast<float>(i), 0, 0));
+        box(post, glm::vec3(0.5f), true);
+        posts.push_back(&post);
+    }
+    SceneObject& tool = object("Tool", glm::vec3(-10, 0, 0));
+    RigidBody& rb = body(tool, false);
+    box(tool, glm::vec3(1, 1, 1), true);
+    probe(tool, "tool");
+    steps(1);
+    take();
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 0; i < 12; ++i) posts[static_cast<std::size_t>(i)]->setActive((i + pass) % 3 != 0);
+        rb.velocity = glm::vec3(pass % 2 == 0 ? 20.f : -20.f, 0, 0);
+        const float goal = pass % 2 == 0 ? 45.f : -10.f;
+        for (int guard = 0; guard < 1000 && (pass % 2 == 0 ? tool.transform().position().x < goal
+                                                            : tool.transform().position().x > goal);
+             ++guard)
+            steps(1);
+        const Lines lines = take();
+        for (int i = 0; i < 12; ++i) {
+            const bool on = (i + pass) % 3 != 0;
+            const std::string name = "Post" + std::to_string(i);
+            EXPECT_EQ(count(lines, "tool:entered:" + name), on ? 1 : 0) << "pass " << pass << ", " << name;
+            EXPECT_EQ(count(lines, "tool:left:" + name), on ? 1 : 0) << "pass " << pass << ", " << name;
+        }
+    }
+    EXPECT_EQ(physics.contactCount(), 0u);
+}
+
 }  // namespace
 
 namespace {

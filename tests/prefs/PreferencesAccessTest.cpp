@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& file) {
+std::string readAccessFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -107,7 +107,7 @@ TEST_P(PreferencesAccessTest, IsLeftAloneReadWhereItCanBeAndSavesNothing) {
         ASSERT_TRUE(prefs.save());
     }
     if (geteuid() == 0) chownTree(dir_, 65534);
-    const std::string stored = readFile(file_);
+    const std::string stored = readAccessFile(file_);
     fs::permissions(file_, GetParam().fileMode);
     fs::permissions(dir_ / "data", GetParam().folderMode);
 
@@ -122,7 +122,7 @@ TEST_P(PreferencesAccessTest, IsLeftAloneReadWhereItCanBeAndSavesNothing) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
     for (const auto& entry : fs::directory_iterator(dir_ / "data"))
         EXPECT_EQ(entry.path().string().find("corrupt"), std::string::npos) << entry.path();
-    EXPECT_TRUE(readFile(file_) == stored) << "the store is untouched";
+    EXPECT_TRUE(readAccessFile(file_) == stored) << "the store is untouched";
     EXPECT_EQ(Preferences(file_).getInt("levelsUnlocked"), 41);
 }
 

@@ -550,8 +550,6 @@ TEST_F(SceneLoaderTest, NumbersOutOfRangeAreRefusedWherePlainJsonIsRead) {
     std::filesystem::remove_all(dir);
 }
 
-}  // namespace
-
 TEST_F(SceneLoaderTest, AFileLoadedAgainIsParsedOnceUntilItOrAPrefabChanges) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / ("furrow-plans-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
@@ -667,3 +665,5 @@ TEST_F(SceneLoaderTest, ObjectsLeftOutAreNotBuiltAndReferencesToThemReadNone) {
     EXPECT_EQ(probeAt("Keeper").partner.get(), &probeAt("Gone/Inner"));
     EXPECT_EQ(world.activeScene().roots().size(), 3u);
 }
+
+}  // namespace

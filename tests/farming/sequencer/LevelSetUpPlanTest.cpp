@@ -15,7 +15,7 @@
 namespace furrow::farmtest {
 namespace {
 
-constexpr const char* kScene = "sequencer_full_setup.json";
+constexpr const char* kSetUpScene = "sequencer_full_setup.json";
 
 const char* typeName(const Component& c) { return typeid(c).name(); }
 
@@ -73,7 +73,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 TEST_F(LevelSetUpPlanTest, TheWorldAfterTheFirstFramesIsTheSameAsWhenEverythingWasBuilt) {
-    const std::string scene = readSceneText(kScene);
+    const std::string scene = readSceneText(kSetUpScene);
     const std::string setUp = "\"type\": \"LevelHandlerFarming\"";
     struct Case {
         const char* what;

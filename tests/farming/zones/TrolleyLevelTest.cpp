@@ -8,7 +8,7 @@
 namespace furrow::zonetest {
 namespace {
 
-constexpr glm::vec3 home{0, 0, 0};
+constexpr glm::vec3 trolleyHome{0, 0, 0};
 constexpr glm::vec3 inAttachZone{20, 0, 0};
 constexpr glm::vec3 atWarehouseStop{40, 0, 0};  // only the trolley, behind the tractor, is inside
 constexpr glm::vec3 inEndZone{60, 0, 0};
@@ -55,7 +55,7 @@ TEST_F(TrolleyLevelTest, TrolleyStopHoldsTheVehicleAndSwapsInItsTool) {
     EXPECT_EQ(tc().currentTool.tool.get(), &at("Tractor/Trolly"));
     EXPECT_EQ(tc().lastTool.toolType, ToolsType::Plow) << "the level's own tool is kept";
 
-    driveTo(home);
+    driveTo(trolleyHome);
     EXPECT_FALSE(toolButtonShown());
     EXPECT_FALSE(held("Tractor"));
     EXPECT_EQ(probe("stop"), 1);
@@ -75,7 +75,7 @@ TEST_F(TrolleyLevelTest, EndZoneEndsTheLevelAndRepeatsWhileTheBodyStays) {
     EXPECT_EQ(sounds().count(taskDone), 2 * steps);
     EXPECT_EQ(fader().fadeInLengths.size(), static_cast<std::size_t>(2 * steps));
 
-    driveTo(home);
+    driveTo(trolleyHome);
     const int after = gamePlay().levelCompleteCalls;
     frames(10);
     EXPECT_EQ(gamePlay().levelCompleteCalls, after) << "nothing once the body has left";

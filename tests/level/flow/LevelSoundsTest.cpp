@@ -14,7 +14,7 @@
 namespace furrow::flowtest {
 namespace {
 
-constexpr float quarter = 0.25f;
+constexpr float quarterSecond = 0.25f;
 
 class LevelSoundsTest : public FlowTest {
 protected:
@@ -43,12 +43,12 @@ TEST_F(LevelSoundsTest, TaskDoneThenTheWonJingleWithThePanelThenCoinTicks) {
     h.GameCompleteDelay = 0;
     h.CurrentTime = 179;
     h.StartGame();
-    frames(1, quarter);
+    frames(1, quarterSecond);
     completeTasks();
     EXPECT_GE(count("task_done"), 1) << "each task is heard as it completes";
     EXPECT_EQ(count("level_won"), 0) << "not before the panel";
 
-    ASSERT_TRUE(runUntil([&] { return active("Panels/LevelComplete"); }, 2, quarter));
+    ASSERT_TRUE(runUntil([&] { return active("Panels/LevelComplete"); }, 2, quarterSecond));
     EXPECT_EQ(count("level_won"), 1);
     EXPECT_DOUBLE_EQ(when("level_won"), world().time().gameTime()) << "with the panel";
     EXPECT_GT(when("level_won"), when("task_done"));
@@ -86,15 +86,15 @@ TEST_F(LevelSoundsTest, TheLostJingleSoundsWithTheFailPanelThroughTheMute) {
     GamePlayHandler& h = handler();
     h.CurrentTime = 1.9f;
     h.StartGame();
-    advance(2, quarter);
-    frames(1, quarter);  // the clock runs out
+    advance(2, quarterSecond);
+    frames(1, quarterSecond);  // the clock runs out
     ASSERT_TRUE(h.isComleted);
     EXPECT_EQ(count("level_lost"), 0) << "the notice first";
-    ASSERT_TRUE(runUntil([&] { return active("Panels/LevelFail"); }, 2, quarter));
+    ASSERT_TRUE(runUntil([&] { return active("Panels/LevelFail"); }, 2, quarterSecond));
     EXPECT_EQ(count("level_lost"), 1);
     EXPECT_DOUBLE_EQ(when("level_lost"), world().time().gameTime());
     EXPECT_FLOAT_EQ(globalVolume(), 0) << "the fail panel mutes the game";
-    advance(0.75, quarter);  // the pop-up is over, the jingle still sounds
+    advance(0.75, quarterSecond);  // the pop-up is over, the jingle still sounds
     EXPECT_GT(lastPeak(), 0.01f) << "the jingle is heard";
     EXPECT_EQ(count("level_won"), 0);
 }
