@@ -21,27 +21,27 @@ using furrow::scenefile::readJsonQuickly;
 namespace {
 
 // Same kinds and values all the way down (operator== would let 1u equal 1).
-bool same(const Json& a, const Json& b) {
+bool sameKindsAndValues(const Json& a, const Json& b) {
     if (a.type() != b.type()) return false;
     if (a.is_object()) {
         if (a.size() != b.size()) return false;
         for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
-            if (ia.key() != ib.key() || !same(*ia, *ib)) return false;
+            if (ia.key() != ib.key() || !sameKindsAndValues(*ia, *ib)) return false;
         return true;
     }
     if (a.is_array()) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (!same(a[i], b[i])) return false;
+            if (!sameKindsAndValues(a[i], b[i])) return false;
         return true;
     }
     if (a.is_number_float()) return a.get<double>() == b.get<double>() && std::signbit(a.get<double>()) == std::signbit(b.get<double>());
     return a == b;
 }
 
-Json general(const std::string& text) { return Json::parse(text, nullptr, true, true); }
+Json readByGeneral(const std::string& text) { return Json::parse(text, nullptr, true, true); }
 
-std::string printable(const std::string& text) {
+std::string escapedBytes(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
@@ -60,7 +60,7 @@ TEST(QuickJsonTest, ReadsEveryShippedSceneAndPrefabAsTheGeneralReaderDoes) {
             text << in.rdbuf();
             Json quick;
             ASSERT_TRUE(readJsonQuickly(text.str(), quick)) << entry.path() << " was declined";
-            EXPECT_TRUE(same(quick, general(text.str()))) << entry.path();
+            EXPECT_TRUE(sameKindsAndValues(quick, readByGeneral(text.str()))) << entry.path();
             ++files;
         }
     }
@@ -90,10 +90,10 @@ TEST(QuickJsonTest, ValuesAndLayoutsReadTheSame) {
         std::string(256, '[') + std::string(256, ']'),
     };
     for (const std::string& text : texts) {
-        SCOPED_TRACE(printable(text.substr(0, 200)));
+        SCOPED_TRACE(escapedBytes(text.substr(0, 200)));
         Json quick;
         ASSERT_TRUE(readJsonQuickly(text, quick));
-        EXPECT_TRUE(same(quick, general(text))) << quick.dump() << " against " << general(text).dump();
+        EXPECT_TRUE(sameKindsAndValues(quick, readByGeneral(text))) << quick.dump() << " against " << readByGeneral(text).dump();
     }
 }
 
@@ -119,7 +119,7 @@ TEST(QuickJsonTest, WhatItCouldReadDifferentlyIsDeclined) {
         "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", "\"\xc3", "{\"caf\xe9\": 1}",
     };
     for (const std::string& text : texts) {
-        SCOPED_TRACE(printable(text.substr(0, 200)));
+        SCOPED_TRACE(escapedBytes(text.substr(0, 200)));
         Json quick;
         EXPECT_FALSE(readJsonQuickly(text, quick)) << quick.dump();
     }
@@ -194,10 +194,10 @@ TEST(QuickJsonTest, NeverDisagreesWithTheGeneralReaderOnMixedDocuments) {
         Json quick;
         if (!readJsonQuickly(text, quick)) continue;
         ++read;
-        SCOPED_TRACE(printable(text));
+        SCOPED_TRACE(escapedBytes(text));
         Json expected;
-        ASSERT_NO_THROW(expected = general(text));
-        ASSERT_TRUE(same(quick, expected)) << quick.dump() << " against " << expected.dump();
+        ASSERT_NO_THROW(expected = readByGeneral(text));
+        ASSERT_TRUE(sameKindsAndValues(quick, expected)) << quick.dump() << " against " << expected.dump();
     }
     EXPECT_GT(read, 5000);
 }
