@@ -78,12 +78,16 @@ protected:
 
     // As the menus leave it: mode, level and vehicle chosen; then the scene's first two frames
     // (the set-up runs when the scene is created and on its first frame).
-    void loadLevel(ModeType mode, int level, int vehicle = 0) {
+    // The menus' choice of mode, level and vehicle, on a fresh game manager.
+    static void chooseLevel(ModeType mode, int level, int vehicle) {
         GameManager::resetForTests();
         GameManager& gm = GameManager::Instance();
         gm.modeType = mode;
         gm.currentLevelNumber = level;
         gm.selectedPlayer = vehicle;
+    }
+    void loadLevel(ModeType mode, int level, int vehicle = 0) {
+        chooseLevel(mode, level, vehicle);
         std::string error;
         ASSERT_TRUE(runtime.scenes().loadNow("gameplay", &error)) << error;
         runtime.runFrame();
@@ -459,11 +463,7 @@ TEST_F(GameplaySceneTest, LeavingOutTheOtherLevelsAndVehiclesChangesNothingSeen)
         Runtime own(settings(root / (leaveOut ? "some" : "all")));
         if (!own.registry().find("GamePlayHandler")) registerLevelFlowTypes(own.registry());
         if (!leaveOut) own.scenes().setLeaveOut(nullptr);
-        GameManager::resetForTests();
-        GameManager& gm = GameManager::Instance();
-        gm.modeType = mode;
-        gm.currentLevelNumber = level;
-        gm.selectedPlayer = vehicle;
+        chooseLevel(mode, level, vehicle);
         std::string error;
         EXPECT_TRUE(own.scenes().loadNow("gameplay", &error)) << error;
         for (int i = 0; i < 60; ++i) own.runFrame();
