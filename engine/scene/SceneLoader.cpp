@@ -1,6 +1,8 @@
 #include "engine/scene/SceneLoader.h"
 
 #include "engine/base/TextFile.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
@@ -40,6 +42,18 @@ void AsyncSceneLoad::fail(std::string message) {
 // ---------------------------------------------------------------- SceneLoader
 
 namespace {
+
+std::size_t objectsIn(const SceneObject& o) {
+    std::size_t n = 1;
+    for (const auto& child : o.children()) n += objectsIn(*child);
+    return n;
+}
+
+std::size_t objectsIn(const Scene& scene) {
+    std::size_t n = 0;
+    for (const auto& root : scene.roots()) n += objectsIn(*root);
+    return n;
+}
 
 // A hash of a scene file's text, eight bytes at a step (std::hash goes a byte at a time, a few
 // hundred thousand instructions for the gameplay scene on every load that checks its cache).
@@ -226,10 +240,15 @@ bool SceneLoader::install(const ScenePlan& plan, const Target& target, std::stri
     const std::vector<std::size_t> leaveOut = leaveOut_ ? leaveOut_(plan) : std::vector<std::size_t>{};
     std::vector<SceneError> errors = buildScene(plan, *scene, &keep, leaveOut);
     if (!errors.empty()) return refuse(target.name, formatErrors(errors), error);
+    const std::size_t built = leaveOut.empty() ? plan.objectCount() : objectsIn(*scene);
     pendingKeeps_.assign(keep.begin(), keep.end());
     world_.switchScene(std::move(scene));
     if (!world_.inFrame()) applyKeeps();
-    log::info("scene \"{}\" loaded ({} objects)", target.name, plan.objectCount());
+    if (built == plan.objectCount())
+        log::info("scene \"{}\" loaded ({} objects)", target.name, built);
+    else
+        log::info("scene \"{}\" loaded ({} of its {} objects built; the game left the rest out)", target.name,
+                  built, plan.objectCount());
     return true;
 }
 
