@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cmath>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -138,7 +139,10 @@ bool readNumber(const char* s, std::size_t n, Json& out) {
     char* stop = nullptr;
     errno = 0;
     v = std::strtod(copy.c_str(), &stop);
-    if (stop != copy.c_str() + n || errno == ERANGE) return false;
+    if (stop != copy.c_str() + n) return false;
+    // Out of range, unless the value is merely subnormal (this strtod says so too; from_chars and
+    // the general reader take it as it is).
+    if (errno == ERANGE && (v == 0 || !std::isfinite(v))) return false;
 #endif
     out = v;
     return true;
