@@ -24,7 +24,7 @@ void PathBuilder::arc(float angle, float speed, int lane) {
     const V2 side = angle > 0 ? rightOf(dir) : -rightOf(dir);
     const V2 centre = pos + side * radius;
     const V2 spoke = pos - centre, heading = dir;
-    const int n = std::max(1, static_cast<int>(std::ceil(radius * std::abs(angle) / spacing)));
+    const int n = arcPoints(radius, angle);
     for (int k = 1; k <= n; ++k) {
         const float phi = angle * static_cast<float>(k) / static_cast<float>(n);
         pos = centre + turned(spoke, phi);
@@ -90,9 +90,7 @@ constexpr int trialArcs = 130;             // at most
 }  // namespace
 
 std::size_t trialTurnRoom(float radius) {
-    // As PathBuilder::arc: at least one point an arc, one every `spacing` metres.
-    const auto perArc = std::max(1.f, std::ceil(radius * trialStep / PathBuilder::spacing));
-    return static_cast<std::size_t>(trialArcs) * static_cast<std::size_t>(perArc);
+    return static_cast<std::size_t>(trialArcs) * static_cast<std::size_t>(PathBuilder::arcPoints(radius, trialStep));
 }
 
 void leaveAreas(PathBuilder& b, const std::vector<Rect>& areas, V2 goal, float inset, float speed, float turnSpeed,

@@ -3,6 +3,8 @@
 // it belongs to (-1 for the ways between).
 #include "app/autopilot/Ground.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -20,6 +22,11 @@ struct PathBuilder {
     float radius = 5;
     std::vector<PathPoint> points;
     static constexpr float spacing = 0.5f;
+    // The points arc() lays on a turn of `angle` on a circle of `radius`: one every `spacing`
+    // metres, at least one.
+    static int arcPoints(float radius, float angle) {
+        return std::max(1, static_cast<int>(std::ceil(radius * std::abs(angle) / spacing)));
+    }
 
     void emit(float speed, int lane) { points.push_back({pos, speed, lane}); }
 

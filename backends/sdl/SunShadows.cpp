@@ -128,7 +128,7 @@ void SunShadows::draw(std::uint64_t frame, int& drawCalls, std::int64_t& triangl
     Map& map = maps_[drawing_];
     const Map& earlier = maps_[fresh_];
     map.frame = frame;
-    shown_ = &earlier != &map && followsOn(earlier, map) ? fresh_ : drawing_;
+    shown_ = followsOn(earlier, map) ? fresh_ : drawing_;  // the first draw has no earlier map
     map.drawn = true;
     fresh_ = drawing_;
     drawing_ = 1 - drawing_;

@@ -263,9 +263,6 @@ void PhysicsSystem::roomForBodies() {
         }
     }
     cellIndex_.reserve(cellIndex_.size() + spareLists_.size());
-    // Lists of colliders a step works in: at most every collider.
-    for (std::vector<std::uint32_t>* list : {&moving_, &stale_, &late_, &fresh_})
-        list->reserve(proxies_.size());
 }
 
 void PhysicsSystem::markMoved(std::uint32_t id, std::uint64_t version) {

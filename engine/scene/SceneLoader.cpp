@@ -134,10 +134,7 @@ std::shared_ptr<const ScenePlan> SceneLoader::planFor(const std::filesystem::pat
     const std::size_t generation = world_.registry().generation();
     const std::size_t hash = hashText(text);
     if (auto it = plans_.find(key); it != plans_.end()) {
-        const CachedPlan& c = it->second;
-        if (c.textSize == text.size() && c.textHash == hash && c.prefabStamp == stamp &&
-            c.generation == generation)
-            return c.plan;
+        if (it->second.holds(text.size(), hash, stamp, generation)) return it->second.plan;
         plans_.erase(it);
     }
     ++parses_;
@@ -339,8 +336,7 @@ std::shared_ptr<AsyncSceneLoad> SceneLoader::loadAsync(std::string_view nameOrIn
             if (!readTextFile(file, text, why)) {
                 result = parseSceneFile(*registry, file, options);  // it words the refusal
             } else if (const std::size_t hash = hashText(text);
-                       before.plan && before.textSize == text.size() && before.textHash == hash &&
-                       before.prefabStamp == raw->prefabStamp_ && before.generation == raw->generation_) {
+                       before.holds(text.size(), hash, raw->prefabStamp_, raw->generation_)) {
                 plan = before.plan;  // unchanged since it was parsed
             } else {
                 result = parseSceneText(*registry, text, label, options);

@@ -156,6 +156,11 @@ private:
         std::string prefabStamp;  // names, sizes and times of the prefab files then
         std::size_t generation = 0;
         std::shared_ptr<const ScenePlan> plan;
+        // Whether the plan still stands for a file of this size and hash, these prefabs and
+        // this registry.
+        bool holds(std::size_t size, std::size_t hash, const std::string& stamp, std::size_t registryGeneration) const {
+            return plan && textSize == size && textHash == hash && prefabStamp == stamp && generation == registryGeneration;
+        }
     };
     mutable std::unordered_map<std::string, CachedPlan> plans_;
     mutable std::size_t parses_ = 0;

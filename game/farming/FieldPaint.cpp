@@ -130,21 +130,20 @@ void FieldPaint::recolor() {
     vertexColors_.clear();
     triangles_.clear();
     Mesh& mesh = filter->customMesh();
-    if (std::any_of(samples_.begin(), samples_.end(), [](std::uint8_t s) { return s != 0; })) {
-        // Once worked, room for the most runs the work can leave in a column, here and in the
-        // mesh: four, or where passes run across the columns, one per pass of the narrowest
-        // tool seen and a gap beside each. The paint then grows without allocating.
-        const float passes = laneWidth_ > 0 ? std::ceil(size.y / laneWidth_) : 0.f;
-        const std::size_t runs =
-            std::max<std::size_t>(4, 2 * static_cast<std::size_t>(std::min(passes, static_cast<float>(rows_))) + 2);
-        const std::size_t room = 4 * runs * static_cast<std::size_t>(columns_ - 1) + 2;
-        if (vertices_.capacity() < room) {
-            vertices_.reserve(room);
-            vertexColors_.reserve(room);
-            normals_.reserve(room);
-            triangles_.reserve(room / 4 * 6);
-            mesh.reserve(room, room / 4 * 6, false, true);
-        }
+    // Once worked, room for the most runs the work can leave in a column, here and in the mesh:
+    // four, or where passes run across the columns, one per pass of the narrowest tool seen and a
+    // gap beside each. The paint then grows without allocating.
+    const float passes = laneWidth_ > 0 ? std::ceil(size.y / laneWidth_) : 0.f;
+    const std::size_t runs =
+        std::max<std::size_t>(4, 2 * static_cast<std::size_t>(std::min(passes, static_cast<float>(rows_))) + 2);
+    const std::size_t room = 4 * runs * static_cast<std::size_t>(columns_ - 1) + 2;
+    if (vertices_.capacity() < room &&
+        std::any_of(samples_.begin(), samples_.end(), [](std::uint8_t s) { return s != 0; })) {
+        vertices_.reserve(room);
+        vertexColors_.reserve(room);
+        normals_.reserve(room);
+        triangles_.reserve(room / 4 * 6);
+        mesh.reserve(room, room / 4 * 6, false, true);
     }
     for (int c = 0; c + 1 < columns_; ++c)
         for (int r = 0; r + 1 < rows_;) {

@@ -4,7 +4,9 @@
 #include "engine/reflect/Value.h"
 #include "engine/scene/file/Plan.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace furrow {
 
@@ -90,12 +92,16 @@ std::vector<std::size_t> ScenePlan::componentsOfType(std::string_view typeName) 
 }
 
 std::size_t ScenePlan::objectOf(std::size_t component) const {
+    // Objects hold their components in one run each, in object order: the owner is the last
+    // object whose run starts at or before the component (an object without components starts
+    // where the next one's run does, so it is never that last one).
     const auto& objects = data_->unit.objects;
     const int c = static_cast<int>(component);
-    for (std::size_t o = 0; o < objects.size(); ++o)
-        if (c >= objects[o].firstComponent && c < objects[o].firstComponent + objects[o].componentCount) return o;
-    assert(false && "a component outside every object's range");
-    return 0;
+    const auto after = std::partition_point(objects.begin(), objects.end(),
+                                            [c](const scenefile::PlanObject& o) { return o.firstComponent <= c; });
+    assert(after != objects.begin() && c < std::prev(after)->firstComponent + std::prev(after)->componentCount &&
+           "a component outside every object's range");
+    return static_cast<std::size_t>(std::distance(objects.begin(), after) - 1);
 }
 
 bool ScenePlan::componentEnabled(std::size_t component) const { return data_->unit.components.at(component).enabled; }
